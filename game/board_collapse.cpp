@@ -1,0 +1,63 @@
+#include "game_state.h"
+
+#include <utility>
+
+namespace {
+
+// Moves the colour of `from` into `to` and empties `from`; true when a tile moved.
+bool MoveColor(Cell& to, Cell& from) {
+    to.Color = std::exchange(from.Color, 0);
+    return to.Color != 0;
+}
+
+bool ColumnIsEmpty(const Grid& board, int top) {
+    for (int r = 0; r < Grid::Rows; ++r) {
+        if (board[Grid::Columns * r + top].Color != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void GameState::CollapseBoard() {
+    // Falling: a bottom-up pass lowers everything above a gap by one row.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int n = Grid::CellCount; n > Grid::Columns; --n) {
+            if (Board[n].Color == 0) {
+                moved |= MoveColor(Board[n], Board[n - Grid::Columns]);
+            }
+        }
+    }
+    // Closing: a pass shifts every column right of an empty one a place to the left.
+    // The rightmost column is only ever a source, so an empty one there ends the loop.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int top = 1; top < Grid::Columns; ++top) {
+            if (!ColumnIsEmpty(Board, top)) {
+                continue;
+            }
+            for (int r = 0; r < Grid::Rows; ++r) {
+                const int n = Grid::Columns * r + top;
+                moved |= MoveColor(Board[n], Board[n + 1]);
+            }
+        }
+    }
+}
+
+// Each pair is found from its upper or left member, so only below and right are tested.
+bool GameState::MovesLeft() const {
+    for (int n = 1; n < Grid::CellCount; ++n) {
+        const std::int32_t color = Board[n].Color;
+        if (color == 0) {
+            continue;
+        }
+        if ((Grid::HasBelow(n) && Board[n + Grid::Columns].Color == color) ||
+            (Grid::HasRight(n) && Board[n + 1].Color == color)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "grid.h"
+#include "high_score_entry.h"
+#include "score_file_error.h"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+// The game in progress and the high score tables. The main window owns the one
+// instance; every rule works on it directly and takes at most a cell number or a name.
+class GameState {
+public:
+    Grid Board;
+    std::int32_t Level = 0;     // 1 "leicht", 2 "normal", 3 "schwer"; also picks the high score table
+    std::int32_t Score = 0;     // points of the current game
+    std::int32_t Remaining = 0; // non-empty cells
+    std::int32_t GroupSize = 0; // cells of the group marked last
+    HighScoreTables HighScores{};
+
+    // Seeds the deal from the clock.
+    GameState();
+    // A fixed seed, for repeatable deals.
+    explicit GameState(std::uint32_t seed);
+
+    // A new game at the given level; never looks at whether the board can be played.
+    void Deal(int level);
+
+    bool HasPartner(int n) const;
+    // Marks the group containing n and adds its newly marked cells to GroupSize.
+    void MarkGroup(int n);
+    // Lets tiles fall into gaps, then closes empty columns from the right. Moves colours only.
+    void CollapseBoard();
+    bool MovesLeft() const;
+
+    // The steps of a turn, in the order the main window calls them around its refresh and dialogs.
+    // Counts the group at n into GroupSize and leaves the board as it was; false when n cannot be played.
+    bool PreviewGroup(int n);
+    // The status text for the group counted last, e.g. " 9 Punkte ( 3 Felder )".
+    std::string PreviewText() const;
+    // Empties the group at n, collapses the board and scores the group; false when n cannot be played.
+    bool RemoveGroup(int n);
+    // Called once the board shows a removal: adds the board-clear bonus; true when the game is over.
+    bool FinishRemoval();
+
+    bool IsHighScore() const;
+    // name is UTF-8 as typed; it is stored as its first 12 Windows-1252 characters. Score becomes 0.
+    void InsertScore(const std::string& name);
+
+    // Loads the tables from "scores.dat" in the working directory, creating the default file first
+    // when there is none. A file that cannot be opened or created is skipped without an error.
+    [[nodiscard]] std::optional<ScoreFileError> InitScores();
+    // Replaces "scores.dat" with the tables in one step; on failure the old file stays whole.
+    [[nodiscard]] std::optional<ScoreFileError> SaveScores() const;
+
+private:
+    void ClearMarks();
+
+    std::mt19937 random_;
+};

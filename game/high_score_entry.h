@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct HighScoreEntry {
+    static constexpr std::size_t MaxNameLength = 12;
+
+    std::string Name; // Windows-1252 bytes, at most MaxNameLength of them
+    std::int32_t Points = 0;
+
+    bool operator==(const HighScoreEntry&) const = default;
+};
+
+constexpr int LevelCount = 3;
+constexpr int RanksPerLevel = 5;
+
+// Ranked best first; nothing but the insertion rule ever orders it.
+using HighScoreTable = std::array<HighScoreEntry, RanksPerLevel>;
+using HighScoreTables = std::array<HighScoreTable, LevelCount>;
