@@ -1,0 +1,255 @@
+#include "main_window.h"
+
+#include "about_box.h"
+#include "high_score_window.h"
+#include "input_hold.h"
+#include "multi_image.h"
+#include "placed_widgets.h"
+#include "program_icon.h"
+#include "status_bar.h"
+#include "tile_images.h"
+#include "window_font.h"
+#include "windows1252.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int TileSize = 25;
+
+QString AppTitle() {
+    return ApplicationTitle(QCoreApplication::applicationFilePath());
+}
+
+template <typename Control>
+Control* Create(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* control = new Control(text, parent);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+} // namespace
+
+QString ApplicationTitle(const QString& programFile) {
+    const QString name = QFileInfo(programFile).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
+}
+
+TForm1::TForm1()
+    : ImageList1(CreateTileImages())
+    , hold_(new InputHold(this)) {
+    setObjectName("Form1");
+    setWindowTitle("Zorbel 3.0");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+    setFont(WindowFont());
+    setFixedSize(632, 340);
+    CreateControls();
+    move(screen()->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+void TForm1::SetSecondaryWindows(TAboutBox* aboutBox, TForm3* form3) {
+    AboutBox = aboutBox;
+    Form3 = form3;
+}
+
+void TForm1::CreateControls() {
+    Panel1 = PlaceFrame(this, "Panel1", {8, 8, 502, 302}, QFrame::Panel | QFrame::Raised);
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        auto* tile = new TMultiImage(Panel1);
+        tile->setObjectName(QString("MultiImage%1").arg(n));
+        const int r = (n - 1) / Grid::Columns;
+        const int c = (n - 1) % Grid::Columns;
+        tile->move(1 + TileSize * c, 1 + TileSize * r);
+        connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
+        tiles_.push_back(tile);
+    }
+    CreateSidePanel();
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setGeometry(0, 318, 632, 22);
+    StatusBar1->SetPanelText(0, "Punkte");
+    StatusBar1->SetPanelText(2, "Restfelder");
+    StatusBar1->SetPanelText(4, "Vorschau");
+    ChainTabOrder();
+    Button1->setFocus();
+}
+
+void TForm1::CreateSidePanel() {
+    Panel3 = PlaceFrame(this, "Panel3", {520, 8, 105, 302}, QFrame::Panel | QFrame::Raised);
+    RadioGroup1 = Create<QGroupBox>(Panel3, "RadioGroup1", " Level ", {8, 15, 89, 106});
+    RadioButton1 = Create<QRadioButton>(Panel3, "RadioButton1", "leicht", {24, 38, 65, 17});
+    RadioButton2 = Create<QRadioButton>(Panel3, "RadioButton2", "normal", {24, 66, 65, 17});
+    RadioButton3 = Create<QRadioButton>(Panel3, "RadioButton3", "schwer", {24, 94, 65, 17});
+    RadioButton2->setChecked(true);
+    Button2 = Create<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
+    Button4 = Create<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
+    Button3 = Create<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
+    Button1 = Create<QPushButton>(Panel3, "Button1", "Beenden", {8, 265, 89, 25});
+    // Outside a dialog a focused button takes Enter only when it is an auto-default button.
+    for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
+        button->setAutoDefault(true);
+    }
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+// Of the level options only the chosen one is a tab stop; the arrow keys move between them.
+void TForm1::ChainTabOrder() {
+    QWidget* const order[] = {Button1, Button2, RadioButton1, RadioButton2, RadioButton3, Button3, Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    const auto keepTabStop = [this] {
+        for (QRadioButton* option : {RadioButton1, RadioButton2, RadioButton3}) {
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* option : {RadioButton1, RadioButton2, RadioButton3}) {
+        connect(option, &QRadioButton::toggled, this, keepTabStop);
+    }
+    keepTabStop();
+}
+
+// A score file that fails to load is reported, and the board is still shown.
+void TForm1::FormCreate() {
+    for (TMultiImage* tile : tiles_) {
+        tile->SetImages(&ImageList1);
+    }
+    InitGame();
+    if (const auto error = state_.InitScores()) {
+        ShowError(*error);
+    }
+    ShowImages();
+}
+
+void TForm1::InitGame() {
+    int level = 2;
+    if (RadioButton1->isChecked()) {
+        level = 1;
+    } else if (RadioButton2->isChecked()) {
+        level = 2;
+    } else if (RadioButton3->isChecked()) {
+        level = 3;
+    }
+    state_.Deal(level);
+    ShowStatus();
+}
+
+void TForm1::ShowImages() {
+    for (TMultiImage* tile : tiles_) {
+        tile->SetImageIndex(state_.Board[tile->objectName().mid(10).toInt()].Color);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TForm1::ShowStatus() {
+    StatusBar1->SetPanelText(1, QString::number(state_.Score));
+    StatusBar1->SetPanelText(3, QString::number(state_.Remaining));
+    StatusBar1->SetPanelText(5, " Rechte Maustaste");
+}
+
+void TForm1::ShowScores() {
+    for (int t = 0; t < LevelCount; ++t) {
+        for (int i = 1; i <= RanksPerLevel; ++i) {
+            const HighScoreEntry& entry = state_.HighScores[t][i - 1];
+            Form3->Label(9 + 10 * t + i)->setText(QString::fromStdString(Windows1252ToUtf8(entry.Name)));
+            Form3->Label(14 + 10 * t + i)->setText(QString::number(entry.Points));
+        }
+    }
+}
+
+void TForm1::ShowError(const ScoreFileError& error) {
+    QMessageBox::critical(this, AppTitle(), QString::fromStdString(error.Message) + ".");
+}
+
+void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
+    if (button == Qt::MiddleButton) {
+        return;
+    }
+    InputHold::Scope turn(*hold_);
+    const int n = sender->objectName().mid(10).toInt();
+    if (button == Qt::RightButton) {
+        if (state_.PreviewGroup(n)) {
+            StatusBar1->SetPanelText(5, QString::fromStdString(state_.PreviewText()));
+        }
+        return;
+    }
+    if (!state_.RemoveGroup(n)) {
+        return;
+    }
+    ShowImages();
+    const bool over = state_.FinishRemoval();
+    ShowStatus();
+    if (over) {
+        EndGame();
+    }
+}
+
+// A failed save is shown and ends the turn; the new entry stays in memory for this run.
+void TForm1::EndGame() {
+    if (!state_.IsHighScore()) {
+        QMessageBox box(QMessageBox::NoIcon, AppTitle(), "Game Over !", QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    QString name;
+    if (!AskForName(name)) {
+        return;
+    }
+    state_.InsertScore(name.toStdString());
+    if (const auto error = state_.SaveScores()) {
+        ShowError(*error);
+        return;
+    }
+    ShowScores();
+    Form3->exec();
+}
+
+bool TForm1::AskForName(QString& name) {
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle("Bestenliste");
+    dialog.setLabelText("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben Sie Ihren "
+                        "Namen ein (max. 12 Zeichen):");
+    dialog.setTextValue("");
+    dialog.findChild<QLineEdit*>()->setMaxLength(255);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    name = dialog.textValue();
+    return true;
+}
+
+void TForm1::Button1Click() {
+    close();
+}
+
+void TForm1::Button2Click() {
+    InputHold::Scope turn(*hold_);
+    InitGame();
+    ShowImages();
+}
+
+void TForm1::Button3Click() {
+    AboutBox->exec();
+}
+
+void TForm1::Button4Click() {
+    ShowScores();
+    Form3->exec();
+}

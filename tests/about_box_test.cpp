@@ -1,0 +1,76 @@
+#include "about_box.h"
+#include "program_icon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Control {
+    const char* name;
+    QPoint position;
+    const char* text;
+};
+
+TEST(AboutBox, namesTheProgramAndItsVersion) {
+    TAboutBox box;
+    EXPECT_EQ(box.windowTitle(), "Info");
+    EXPECT_EQ(box.size(), QSize(282, 149));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                      Qt::WindowContextHelpButtonHint));
+    for (const Control& control :
+         {Control{"ProductName", {88, 14}, "Zorbel"}, Control{"Version", {136, 14}, "Version 3.0"},
+          Control{"Label1", {88, 64}, "Freeware"}}) {
+        const auto* label = box.findChild<QLabel*>(control.name);
+        ASSERT_NE(label, nullptr) << control.name;
+        EXPECT_EQ(label->pos(), control.position) << control.name;
+        EXPECT_EQ(label->text(), control.text) << control.name;
+        EXPECT_EQ(label->parentWidget()->objectName(), "Panel1") << control.name;
+    }
+}
+
+TEST(AboutBox, placesItsFramesIconAndButton) {
+    TAboutBox box;
+    const auto geometryOf = [&box](const char* name) { return box.findChild<QWidget*>(name)->geometry(); };
+    EXPECT_EQ(geometryOf("Panel1"), QRect(8, 8, 265, 97));
+    EXPECT_EQ(geometryOf("Bevel1"), QRect(8, 8, 249, 81));
+    EXPECT_EQ(geometryOf("ProgramIcon"), QRect(24, 16, 33, 33));
+    EXPECT_EQ(geometryOf("OKButton"), QRect(103, 116, 75, 25));
+
+    // The icon shows at its own 32 pixels from the top left corner, not stretched to 33.
+    box.show();
+    const int iconPixels = qRound(32 * box.devicePixelRatioF());
+    const QImage shown =
+        box.findChild<QLabel*>("ProgramIcon")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage icon = DrawProgramIcon(iconPixels).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(0, 0, iconPixels, iconPixels), icon);
+}
+
+TEST(AboutBox, closesWithEnterButNotWithEscape) {
+    TAboutBox box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(AboutBox, closesFromTheTitleBarAndOpensAgain) {
+    TAboutBox box;
+    for (int opening = 0; opening < 2; ++opening) {
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(box.close());
+        EXPECT_FALSE(box.isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "high_score_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Titles[] = {"Level: leicht", "Level: normal", "Level: schwer"};
+
+QImage Rendered(QLabel& label) {
+    return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The label's background with text drawn as it is, no markup and no access-key markers.
+QImage DrawnLiterally(QLabel& label, const QString& text) {
+    label.clear();
+    QImage image = Rendered(label);
+    QPainter painter(&image);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(label.foregroundRole()));
+    painter.drawText(label.contentsRect(), int(label.alignment()), text);
+    return image;
+}
+
+TEST(HighScoreWindow, isAFixedWindowWithACloseAndAMinimiseBox) {
+    TForm3 form;
+    EXPECT_EQ(form.windowTitle(), "Bestenliste");
+    EXPECT_EQ(form.size(), QSize(511, 239));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const auto* close = form.findChild<QPushButton*>("Button1");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Schliessen");
+    EXPECT_EQ(close->geometry(), QRect(204, 204, 103, 25));
+    EXPECT_FALSE(close->isDefault());
+}
+
+TEST(HighScoreWindow, laysOutThreeTablesWithNumberedLabels) {
+    TForm3 form;
+    for (int table = 0; table < 3; ++table) {
+        const auto* panel = form.findChild<QWidget*>(QStringLiteral("Panel%1").arg(table + 1));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->geometry(), QRect(6 + 168 * table, 6, 163, 187));
+        const auto* rule = panel->findChild<QWidget*>(QStringLiteral("Bevel%1").arg(table + 1));
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(rule->geometry(), QRect(12, table == 0 ? 55 : 54, 138, 2));
+
+        QLabel* title = form.Label(3 * table + 1);
+        EXPECT_EQ(title->text(), Titles[table]);
+        EXPECT_EQ(title->pos(), QPoint(12, 6));
+        EXPECT_EQ(title->font().pixelSize(), 16);
+        EXPECT_TRUE(title->font().bold());
+        EXPECT_EQ(form.Label(3 * table + 2)->text(), "Spielername");
+        EXPECT_EQ(form.Label(3 * table + 2)->pos(), QPoint(12, 36));
+        EXPECT_EQ(form.Label(3 * table + 3)->text(), "Punkte");
+        EXPECT_EQ(form.Label(3 * table + 3)->pos(), QPoint(114, 36));
+
+        for (int rank = 1; rank <= 5; ++rank) {
+            const int top = 66 + 24 * (rank - 1);
+            QLabel* name = form.Label(10 * table + 9 + rank);
+            QLabel* points = form.Label(10 * table + 14 + rank);
+            EXPECT_EQ(name->parentWidget(), panel);
+            EXPECT_EQ(name->geometry(), QRect(12, top, 85, 13)) << name->objectName().toStdString();
+            EXPECT_TRUE(name->alignment() & Qt::AlignLeft);
+            EXPECT_EQ(points->parentWidget(), panel);
+            EXPECT_EQ(points->geometry(), QRect(114, top, 35, 13)) << points->objectName().toStdString();
+            EXPECT_TRUE(points->alignment() & Qt::AlignRight);
+        }
+    }
+    EXPECT_EQ(form.Label(0), nullptr);
+    EXPECT_EQ(form.Label(40), nullptr);
+}
+
+// Names are shown as typed: "&" marks no access key and "<b>" is no markup. A long name is cut off.
+TEST(HighScoreWindow, showsEntriesExactlyAsTyped) {
+    TForm3 form;
+    for (const char* text : {"A&B", "&&", "<b>fett</b>", "WWWWWWWWWWWW"}) {
+        QLabel* name = form.Label(10);
+        name->setText(text);
+        const QImage shown = Rendered(*name);
+        EXPECT_EQ(shown, DrawnLiterally(*name, text)) << text;
+        EXPECT_EQ(name->size(), QSize(85, 13)) << text;
+    }
+}
+
+TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
+    TForm3 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
+}
+
+// The close button holds the focus, so Enter and Space press it; there is no cancel button for Escape.
+TEST(HighScoreWindow, closesWithEnterOrSpaceButNotWithEscape) {
+    TForm3 form;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_FALSE(form.isVisible()) << key;
+    }
+}
+
+TEST(HighScoreWindow, closesWithItsButton) {
+    TForm3 form;
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

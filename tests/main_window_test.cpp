@@ -1,0 +1,400 @@
+#include "about_box.h"
+#include "board_fixture.h"
+#include "high_score_window.h"
+#include "main_window.h"
+#include "modal_script.h"
+#include "multi_image.h"
+#include "status_bar.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes DefaultFile() {
+    Bytes record(20, 0);
+    record[0] = 12;
+    std::fill_n(record.begin() + 1, 12, '-');
+    Bytes bytes;
+    for (int i = 0; i < 15; ++i) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Each test starts the program's windows afresh in a working directory of its own.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        directory_ =
+            fs::temp_directory_path() /
+            ("zorbel-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        fs::current_path(directory_);
+    }
+
+    void TearDown() override {
+        form1_.reset();
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::permissions(directory_ / "scores.dat", fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(directory_);
+    }
+
+    void Start() {
+        form1_ = std::make_unique<TForm1>();
+        aboutBox_ = std::make_unique<TAboutBox>();
+        form3_ = std::make_unique<TForm3>();
+        form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());
+        form1_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+    }
+
+    // A settled board of the given rows at the given level, shown in the tiles.
+    void Play(const std::vector<std::string>& rows, int level = 2) {
+        GameState& state = form1_->State();
+        state.Deal(level);
+        state.Board = BoardFromRows(rows);
+        state.Remaining = 0;
+        for (int n = 1; n <= Grid::CellCount; ++n) {
+            state.Remaining += state.Board[n].Color != 0;
+        }
+        form1_->ShowImages();
+    }
+
+    TMultiImage* Tile(int n) const { return Find<TMultiImage>(QString("MultiImage%1").arg(n)); }
+
+    QPoint TileCenter(int n) const {
+        TMultiImage* tile = Tile(n);
+        return tile->mapTo(form1_.get(), tile->rect().center());
+    }
+
+    // Through the window, as the platform delivers a real click.
+    void Click(int n, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(form1_->windowHandle(), button, {}, TileCenter(n));
+    }
+
+    QString Panel(int index) const { return Find<TStatusBar>("StatusBar1")->PanelText(index); }
+
+    // The picture each tile shows, as board rows.
+    std::vector<std::string> Pictures() const {
+        Grid shown;
+        for (int n = 1; n <= Grid::CellCount; ++n) {
+            shown[n].Color = Tile(n)->ImageIndex();
+        }
+        return RowsOf(shown);
+    }
+
+    template <typename Widget> Widget* Find(const QString& name) const {
+        return form1_->findChild<Widget*>(name);
+    }
+
+    ModalScript dialogs_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<TForm3> form3_;
+
+private:
+    fs::path previous_;
+    fs::path directory_;
+};
+
+TEST(ApplicationTitle, isTheProgramFileNameWithTheRestInLowerCase) {
+    EXPECT_EQ(ApplicationTitle("C:/Spiele/ZORBEL.EXE"), "Zorbel");
+    EXPECT_EQ(ApplicationTitle("/usr/games/zorbel"), "zorbel");
+    EXPECT_EQ(ApplicationTitle("/opt/Zorbel.Beta.exe"), "Zorbel.beta");
+}
+
+TEST_F(MainWindowTest, placesEveryControlWithItsText) {
+    Start();
+    EXPECT_EQ(form1_->windowTitle(), "Zorbel 3.0");
+    EXPECT_EQ(form1_->size(), QSize(632, 340));
+    EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize()) << "not resizable";
+    EXPECT_FALSE(form1_->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form1_->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    struct Control {
+        const char* name;
+        QRect geometry;
+        QString text;
+    };
+    const Control controls[] = {
+        {"Panel1", {8, 8, 502, 302}, {}},
+        {"Panel3", {520, 8, 105, 302}, {}},
+        {"RadioGroup1", {8, 15, 89, 106}, " Level "},
+        {"RadioButton1", {24, 38, 65, 17}, "leicht"},
+        {"RadioButton2", {24, 66, 65, 17}, "normal"},
+        {"RadioButton3", {24, 94, 65, 17}, "schwer"},
+        {"Button2", {8, 135, 89, 25}, "Neues Spiel"},
+        {"Button4", {8, 195, 89, 25}, "Bestenliste"},
+        {"Button3", {8, 230, 89, 25}, "Info"},
+        {"Button1", {8, 265, 89, 25}, "Beenden"},
+        {"StatusBar1", {0, 318, 632, 22}, {}},
+    };
+    for (const Control& control : controls) {
+        auto* widget = Find<QWidget>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->text(), control.text);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            EXPECT_EQ(group->title(), control.text);
+        }
+    }
+    EXPECT_TRUE(Find<QRadioButton>("RadioButton2")->isChecked());
+    for (int n : {1, 20, 21, 240}) {
+        const int r = (n - 1) / 20;
+        const int c = (n - 1) % 20;
+        EXPECT_EQ(Tile(n)->geometry(), QRect(1 + 25 * c, 1 + 25 * r, 25, 25)) << n;
+        EXPECT_EQ(Tile(n)->parent(), Find<QWidget>("Panel1"));
+    }
+    const QStringList texts = {"Punkte", "0", "Restfelder", "240", "Vorschau", " Rechte Maustaste"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Panel(i), texts[i]);
+    }
+}
+
+TEST_F(MainWindowTest, startsWithTheDealShownAndTheScoreFileCreated) {
+    Start();
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
+    EXPECT_EQ(form1_->State().Level, 2);
+    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+}
+
+TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        Start();
+        QApplication::setActiveWindow(form1_.get());
+        EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Button1"));
+        QTest::keyClick(form1_->windowHandle(), key);
+        EXPECT_FALSE(form1_->isVisible()) << QTest::toString(key);
+    }
+}
+
+TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevel) {
+    Start();
+    QApplication::setActiveWindow(form1_.get());
+    const char* order[] = {"Button2", "RadioButton2", "Button3", "Button4", "Button1"};
+    for (const char* name : order) {
+        QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
+    Start();
+    Play({"2", "1", "112"});
+    Click(240);
+    Click(201, Qt::MiddleButton);
+    EXPECT_EQ(Panel(5), " Rechte Maustaste") << "an empty cell and the middle button do nothing";
+
+    Click(201, Qt::RightButton);
+    EXPECT_EQ(Panel(5), " 9 Punkte ( 3 Felder )");
+    Click(223, Qt::RightButton);
+    EXPECT_EQ(Panel(5), " 9 Punkte ( 3 Felder )") << "a lone tile keeps the older preview";
+    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"2", "1", "112"})));
+
+    Click(222);
+    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"22"}))) << "the 2 falls and the last column closes up";
+    EXPECT_EQ(Panel(1), "9");
+    EXPECT_EQ(Panel(3), "2");
+    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+
+    // A right press on one tile released over another previews the other's group.
+    QTest::mousePress(form1_->windowHandle(), Qt::RightButton, {}, TileCenter(240));
+    QTest::mouseRelease(form1_->windowHandle(), Qt::RightButton, {}, TileCenter(221));
+    EXPECT_EQ(Panel(5), " 4 Punkte ( 2 Felder )");
+
+    dialogs_.Then([](QWidget* dialog) { ModalScript::TypeName(dialog, "Jürgen"); });
+    dialogs_.Then(&ModalScript::Close);
+    Click(221);
+    ASSERT_TRUE(dialogs_.Done());
+    ASSERT_EQ(dialogs_.SeenDialogs().size(), 2u);
+    EXPECT_EQ(dialogs_.SeenDialogs()[0].title, "Bestenliste");
+    EXPECT_EQ(dialogs_.SeenDialogs()[0].text,
+              "Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben "
+              "Sie Ihren Namen ein (max. 12 Zeichen):");
+    EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TForm3");
+    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
+    EXPECT_EQ(Panel(1), "1013") << "4 + 1000 on top of 9, still shown after the entry";
+    EXPECT_EQ(Panel(3), "0");
+    EXPECT_EQ(form1_->State().Score, 0);
+    EXPECT_EQ(form3_->Label(20)->text(), "Jürgen");
+    EXPECT_EQ(form3_->Label(25)->text(), "1013");
+
+    Bytes expected = DefaultFile();
+    const Bytes entry = {6, 'J', 0xFC, 'r', 'g', 'e', 'n'};
+    std::copy(entry.begin(), entry.end(), expected.begin() + 100);
+    std::fill_n(expected.begin() + 107, 6, 0);
+    expected[116] = 1013 % 256;
+    expected[117] = 1013 / 256;
+    Bytes saved = ReadBytes("scores.dat");
+    ASSERT_EQ(saved.size(), 300u);
+    std::fill_n(saved.begin() + 107, 6, 0); // the bytes after the name mean nothing
+    EXPECT_EQ(saved, expected);
+}
+
+TEST_F(MainWindowTest, aNameLongerThanTwelveIsCutAndTheFieldTakes255) {
+    Start();
+    Play({"33"});
+    int maxLength = 0;
+    dialogs_.Then([&](QWidget* dialog) {
+        maxLength = dialog->findChild<QLineEdit*>()->maxLength();
+        ModalScript::TypeName(dialog, "A & B <b>long</b> name");
+    });
+    dialogs_.Then(&ModalScript::Close);
+    Click(221);
+    EXPECT_EQ(maxLength, 255);
+    EXPECT_EQ(form3_->Label(20)->text(), "A & B <b>lon");
+}
+
+TEST_F(MainWindowTest, aCancelledNamePromptRecordsNothing) {
+    Start();
+    Play({"44"});
+    dialogs_.Then(&ModalScript::Cancel);
+    Click(221);
+    ASSERT_TRUE(dialogs_.Done());
+    EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u);
+    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+    EXPECT_EQ(form1_->State().HighScores[1][0].Points, 0);
+}
+
+TEST_F(MainWindowTest, aScoreEqualToTheFifthEntryEndsWithGameOver) {
+    Start();
+    Play({"3", "11"});
+    form1_->State().HighScores[1].fill({"Profi", 4});
+    dialogs_.Then(&ModalScript::PressOk);
+    Click(221);
+    ASSERT_EQ(dialogs_.SeenDialogs().size(), 1u);
+    const ModalScript::Seen& box = dialogs_.SeenDialogs()[0];
+    EXPECT_EQ(box.className, "QMessageBox");
+    EXPECT_EQ(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(box.text, "Game Over !");
+    EXPECT_EQ(Panel(1), "4");
+    EXPECT_EQ(Panel(3), "1");
+
+    Click(221);
+    Click(221, Qt::RightButton);
+    EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "every further click does nothing";
+    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+}
+
+TEST_F(MainWindowTest, aFailedSaveIsShownAndKeepsTheEntryForThisRun) {
+    Start();
+    fs::permissions("scores.dat", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    Play({"55"}, 2);
+    dialogs_.Then([](QWidget* dialog) { ModalScript::TypeName(dialog, "Emil"); });
+    dialogs_.Then(&ModalScript::PressOk);
+    Click(221);
+    ASSERT_TRUE(dialogs_.Done());
+    ASSERT_EQ(dialogs_.SeenDialogs().size(), 2u) << "no high score window after a failed save";
+    EXPECT_EQ(dialogs_.SeenDialogs()[1].title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(dialogs_.SeenDialogs()[1].text, "File access denied.");
+    EXPECT_EQ(form1_->State().HighScores[1][0], (HighScoreEntry{"Emil", 1004}));
+    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+}
+
+TEST_F(MainWindowTest, aShortScoreFileIsReportedAtStartAndTheBoardStillShows) {
+    std::ofstream("scores.dat", std::ios::binary) << std::string(50, '\x01');
+    dialogs_.Then(&ModalScript::PressOk);
+    Start();
+    ASSERT_EQ(dialogs_.SeenDialogs().size(), 1u);
+    EXPECT_EQ(dialogs_.SeenDialogs()[0].text, "Read beyond end of file.");
+    EXPECT_EQ(dialogs_.SeenDialogs()[0].title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
+    EXPECT_EQ(form1_->State().HighScores[0][1].Points, 0x01010101) << "the records read before stay";
+}
+
+TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
+    Start();
+    Play({"22", "11"});
+    // Post a second click on cell 221 the moment the refresh repaints it. Handled at once, it would
+    // clear the board inside the first turn, which would then add the bonus a second time.
+    struct PostOnPaint : QObject {
+        bool eventFilter(QObject* tile, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !posted) {
+                posted = true;
+                const QPointF center = static_cast<QWidget*>(tile)->rect().center();
+                QCoreApplication::postEvent(tile,
+                                            new QMouseEvent(QEvent::MouseButtonRelease, center,
+                                                            static_cast<QWidget*>(tile)->mapToGlobal(center),
+                                                            Qt::LeftButton, Qt::NoButton, {}));
+            }
+            return false;
+        }
+        bool posted = false;
+    } injector;
+    Tile(221)->installEventFilter(&injector);
+    dialogs_.Then(&ModalScript::Cancel);
+    Click(221);
+    Tile(221)->removeEventFilter(&injector);
+    ASSERT_TRUE(injector.posted);
+    EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "one end of the game";
+    EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
+    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
+}
+
+TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
+    Start();
+    Play({"1", "12", "1122"});
+    QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
+    Click(221);
+    EXPECT_EQ(form1_->State().Level, 2) << "choosing a level does not touch the game in progress";
+    EXPECT_EQ(Panel(1), "16");
+
+    QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(form1_->State().Level, 3);
+    EXPECT_EQ(Panel(1), "0");
+    EXPECT_EQ(Panel(3), "240");
+    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
+    int highest = 0;
+    for (int n = 1; n <= 240; ++n) {
+        highest = std::max(highest, Tile(n)->ImageIndex());
+    }
+    EXPECT_EQ(highest, 6);
+    EXPECT_TRUE(dialogs_.SeenDialogs().empty());
+}
+
+TEST_F(MainWindowTest, opensTheHighScoreWindowAndTheAboutBoxModally) {
+    Start();
+    form1_->State().HighScores[2][4] = {"Zo&e", 77};
+    dialogs_.Then(&ModalScript::Close);
+    dialogs_.Then(&ModalScript::Close);
+    QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs_.Done());
+    EXPECT_EQ(dialogs_.SeenDialogs()[0].className, "TForm3");
+    EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TAboutBox");
+    EXPECT_EQ(form3_->Label(10)->text(), "------------");
+    EXPECT_EQ(form3_->Label(15)->text(), "0");
+    EXPECT_EQ(form3_->Label(34)->text(), "Zo&e");
+    EXPECT_EQ(form3_->Label(39)->text(), "77");
+}

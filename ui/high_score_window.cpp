@@ -1,0 +1,65 @@
+#include "high_score_window.h"
+
+#include "placed_widgets.h"
+#include "window_font.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 3> Levels{"leicht", "normal", "schwer"};
+constexpr int Ranks = 5;
+
+QString LabelName(int number) {
+    return QStringLiteral("Label%1").arg(number);
+}
+
+// Entry labels keep their size, so a long name is cut off at the label's edge.
+void PlaceEntry(QWidget* panel, int number, const QRect& geometry, Qt::AlignmentFlag alignment) {
+    QLabel* label = PlaceLabel(panel, LabelName(number), QString(), geometry.topLeft());
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+}
+
+void PlaceTable(QWidget* window, int table) {
+    const int first = 3 * table + 1;
+    QFrame* panel = PlaceFrame(window, QStringLiteral("Panel%1").arg(table + 1),
+                               QRect(6 + 168 * table, 6, 163, 187), QFrame::Panel | QFrame::Raised);
+    QLabel* title =
+        PlaceLabel(panel, LabelName(first), QStringLiteral("Level: %1").arg(Levels[table]), QPoint(12, 6));
+    title->setFont(WindowFont(16, true));
+    title->adjustSize();
+    PlaceLabel(panel, LabelName(first + 1), QStringLiteral("Spielername"), QPoint(12, 36));
+    PlaceLabel(panel, LabelName(first + 2), QStringLiteral("Punkte"), QPoint(114, 36));
+    // The first table's rule sits one pixel lower than the others'.
+    PlaceFrame(panel, QStringLiteral("Bevel%1").arg(table + 1), QRect(12, table == 0 ? 55 : 54, 138, 2),
+               QFrame::HLine | QFrame::Sunken);
+    for (int rank = 1; rank <= Ranks; ++rank) {
+        const int top = 66 + 24 * (rank - 1);
+        PlaceEntry(panel, 10 * table + 9 + rank, QRect(12, top, 85, 13), Qt::AlignLeft);
+        PlaceEntry(panel, 10 * table + 14 + rank, QRect(114, top, 35, 13), Qt::AlignRight);
+    }
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* parent)
+    : TFixedDialog(parent, QStringLiteral("Bestenliste"), QSize(511, 239), Qt::WindowMinimizeButtonHint) {
+    // Created first, so it leads the tab order and takes the focus: Enter and Space close the window.
+    auto* close = new QPushButton(QStringLiteral("Schliessen"), this);
+    close->setObjectName(QStringLiteral("Button1"));
+    close->setGeometry(204, 204, 103, 25);
+    close->setFocus();
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    for (int table = 0; table < int(Levels.size()); ++table)
+        PlaceTable(this, table);
+}
+
+QLabel* TForm3::Label(int number) const {
+    return findChild<QLabel*>(LabelName(number));
+}

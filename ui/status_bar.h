@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+// A status bar of six panels with fixed widths, the last taking the rest of the bar; no size grip.
+// The panels are named "Panel0" to "Panel5" and show plain text. Geometry is in bar coordinates.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int PanelCount = 6;
+
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    void SetPanelText(int index, const QString& text);
+    QString PanelText(int index) const;
+    QRect PanelGeometry(int index) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::array<QLabel*, PanelCount> panels_{};
+};
