@@ -47,6 +47,10 @@ struct ColumnCase {
     Rows after;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+    *out << c.rule;
+}
+
 class ClosingColumns : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(ClosingColumns, packsTheColumnsAgainstTheLeftEdgeInOrder) {
@@ -72,6 +76,10 @@ struct MovesCase {
     Rows rows;
     bool expected;
 };
+
+void PrintTo(const MovesCase& c, std::ostream* out) {
+    *out << c.rule;
+}
 
 class MovesLeft : public ::testing::TestWithParam<MovesCase> {};
 

@@ -44,6 +44,10 @@ struct InsertCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* out) {
+    *out << c.rule;
+}
+
 class InsertScore : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertScore, placesTheEntryBelowEqualPointsAndResetsTheScore) {

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "modal_script.h"
 #include "multi_image.h"
+#include "qt_printers.h"
 #include "status_bar.h"
 
 #include <QApplication>
@@ -397,4 +398,18 @@ TEST_F(MainWindowTest, opensTheHighScoreWindowAndTheAboutBoxModally) {
     EXPECT_EQ(form3_->Label(15)->text(), "0");
     EXPECT_EQ(form3_->Label(34)->text(), "Zo&e");
     EXPECT_EQ(form3_->Label(39)->text(), "77");
+}
+
+TEST_F(MainWindowTest, everyTextFitsItsControl) {
+    Start();
+    for (auto* button : form1_->findChildren<QAbstractButton*>()) {
+        const int indicator = qobject_cast<QRadioButton*>(button) ? 20 : 8;
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + indicator, button->width())
+            << button->text().toStdString();
+    }
+    auto* bar = Find<TStatusBar>("StatusBar1");
+    for (int i : {0, 2, 4}) {
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->PanelText(i)), bar->PanelGeometry(i).width())
+            << bar->PanelText(i).toStdString();
+    }
 }

@@ -26,6 +26,10 @@ struct PartnerCase {
     bool expected;
 };
 
+void PrintTo(const PartnerCase& c, std::ostream* out) {
+    *out << c.rule;
+}
+
 class HasPartner : public ::testing::TestWithParam<PartnerCase> {};
 
 TEST_P(HasPartner, followsTheNeighbourRules) {
