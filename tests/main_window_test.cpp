@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -290,7 +291,13 @@ TEST_F(MainWindowTest, aScoreEqualToTheFifthEntryEndsWithGameOver) {
     Start();
     Play({"3", "11"});
     form1_->State().HighScores[1].fill({"Profi", 4});
-    dialogs_.Then(&ModalScript::PressOk);
+    dialogs_.Then([](QWidget* dialog) {
+        const auto* box = qobject_cast<QMessageBox*>(dialog);
+        EXPECT_TRUE(box != nullptr && box->icon() == QMessageBox::NoIcon && box->buttons().size() == 1 &&
+                    box->buttons()[0]->text() == "OK")
+            << "a plain box with one OK button";
+        ModalScript::Close(dialog);
+    });
     Click(221);
     ASSERT_EQ(dialogs_.SeenDialogs().size(), 1u);
     const ModalScript::Seen& box = dialogs_.SeenDialogs()[0];
