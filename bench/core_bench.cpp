@@ -1,0 +1,72 @@
+#include "game_state.h"
+#include "score_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+// The largest group there is: a board of one colour.
+void MarkWholeBoard(benchmark::State& run) {
+    GameState state(1);
+    state.Deal(1);
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        state.Board[n].Color = 1;
+    }
+    for (auto _ : run) {
+        state.PreviewGroup(1);
+        benchmark::DoNotOptimize(state.GroupSize);
+    }
+}
+BENCHMARK(MarkWholeBoard);
+
+// The worst collapse: the bottom row and the left half of the columns gone at once.
+void CollapseAfterLargeRemoval(benchmark::State& run) {
+    GameState state(1);
+    for (auto _ : run) {
+        run.PauseTiming();
+        state.Deal(3);
+        for (int n = 1; n <= Grid::CellCount; ++n) {
+            if (n > 220 || (n - 1) % Grid::Columns < 10) {
+                state.Board[n].Color = 0;
+            }
+        }
+        run.ResumeTiming();
+        state.CollapseBoard();
+    }
+}
+BENCHMARK(CollapseAfterLargeRemoval);
+
+// A whole game: deal, then always remove the first playable group until none is left.
+void WholeGame(benchmark::State& run) {
+    GameState state(7);
+    for (auto _ : run) {
+        state.Deal(2);
+        for (int n = 1; n <= Grid::CellCount;) {
+            if (state.RemoveGroup(n)) {
+                state.FinishRemoval();
+                n = 1;
+            } else {
+                ++n;
+            }
+        }
+        benchmark::DoNotOptimize(state.Score);
+    }
+}
+BENCHMARK(WholeGame);
+
+void SaveAndLoadScoreFile(benchmark::State& run) {
+    const auto file = std::filesystem::temp_directory_path() / "zorbel-bench-scores.dat";
+    HighScoreTables tables = ScoreFile::Defaults();
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(ScoreFile::Write(file, tables));
+        benchmark::DoNotOptimize(ScoreFile::Read(file, tables));
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(SaveAndLoadScoreFile);
+
+} // namespace
+
+BENCHMARK_MAIN();
