@@ -2,6 +2,7 @@
 #include "multi_image.h"
 #include "tile_images.h"
 
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -66,6 +67,20 @@ TEST_P(MultiImageMouse, reportsTheReleaseForTheRightTile) {
         TMultiImage* expected = click.expectedTile == 0 ? &w.left : &w.right;
         EXPECT_EQ(w.received, std::vector<MouseUp>{MouseUp(expected, click.button)});
     }
+}
+
+// Qt shares the point of the newest mouse event with the pointing device, so making another mouse
+// event rewrites the global position of the one before. A release that waits while a turn runs must
+// still go to the tile it was released over.
+TEST(MultiImageMouseRelease, findsItsTileAfterALaterMouseEventWasMade) {
+    TileWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    const QPointF center(12, 12);
+    QMouseEvent release(QEvent::MouseButtonRelease, center, w.right.mapToGlobal(center), Qt::RightButton,
+                        Qt::NoButton, {});
+    QMouseEvent later(QEvent::MouseMove, center, w.left.mapToGlobal(center), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&w.right, &release);
+    EXPECT_EQ(w.received, std::vector<MouseUp>{MouseUp(&w.right, Qt::RightButton)});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,7 +52,9 @@ void TMultiImage::mouseReleaseEvent(QMouseEvent* event) {
     if (button == Qt::LeftButton) {
         emit MouseUp(this, button);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        QWidget* under = QApplication::widgetAt(event->globalPosition().toPoint());
+        // Not globalPosition(): Qt lets the next mouse event made overwrite it, which happens
+        // while a release is held back during a turn. The local position is the event's own.
+        QWidget* under = QApplication::widgetAt(mapToGlobal(event->position()).toPoint());
         if (auto* tile = qobject_cast<TMultiImage*>(under))
             emit MouseUp(tile, button);
     }
