@@ -6,6 +6,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Lets a desktop match the window with its launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
     TForm1 Form1;
     TAboutBox AboutBox;
     TForm3 Form3;

@@ -49,7 +49,7 @@ TForm1::TForm1()
     : ImageList1(CreateTileImages())
     , hold_(new InputHold(this)) {
     setObjectName("Form1");
-    setWindowTitle("Zorbel 3.0");
+    setWindowTitle("Zorbel " ZORBEL_VERSION);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());

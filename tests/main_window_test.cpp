@@ -5,6 +5,7 @@
 #include "modal_script.h"
 #include "multi_image.h"
 #include "qt_printers.h"
+#include "scratch_directory.h"
 #include "status_bar.h"
 
 #include <QApplication>
@@ -51,23 +52,7 @@ Bytes DefaultFile() {
 // Each test starts the program's windows afresh in a working directory of its own.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        directory_ =
-            fs::temp_directory_path() /
-            ("zorbel-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        fs::current_path(directory_);
-    }
-
-    void TearDown() override {
-        form1_.reset();
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::permissions(directory_ / "scores.dat", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(directory_);
-    }
+    void TearDown() override { form1_.reset(); }
 
     void Start() {
         form1_ = std::make_unique<TForm1>();
@@ -117,14 +102,11 @@ protected:
         return form1_->findChild<Widget*>(name);
     }
 
+    ScratchDirectory directory_;
     ModalScript dialogs_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TForm3> form3_;
-
-private:
-    fs::path previous_;
-    fs::path directory_;
 };
 
 TEST(ApplicationTitle, isTheProgramFileNameWithTheRestInLowerCase) {

@@ -20,6 +20,12 @@ void ModalScript::Then(std::function<void(QWidget*)> answer) {
     answers_.push_back(std::move(answer));
 }
 
+void ModalScript::Otherwise(std::function<void(QWidget*)> answer) {
+    otherwise_ = std::move(answer);
+}
+
+// A closed dialog may come back as the same window, or a new one at the same address: only one
+// that is still open counts as answered.
 void ModalScript::Poll() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog == answered_) {
@@ -33,13 +39,18 @@ void ModalScript::Poll() {
     }
     seen_.push_back({dialog->metaObject()->className(), dialog->windowTitle(), text});
     answered_ = dialog;
-    if (answers_.empty()) {
+    if (!answers_.empty()) {
+        auto answer = std::move(answers_.front());
+        answers_.pop_front();
+        answer(dialog);
+    } else if (otherwise_) {
+        otherwise_(dialog);
+    } else {
         Cancel(dialog); // unexpected: recorded and closed, so the test fails instead of hanging
-        return;
     }
-    auto answer = std::move(answers_.front());
-    answers_.pop_front();
-    answer(dialog);
+    if (answered_ && !answered_->isVisible()) {
+        answered_ = nullptr;
+    }
 }
 
 void ModalScript::TypeName(QWidget* dialog, const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <deque>
@@ -23,6 +24,8 @@ public:
     ~ModalScript();
 
     void Then(std::function<void(QWidget*)> answer);
+    // Answers every dialog that comes once the expected ones are through, instead of closing it.
+    void Otherwise(std::function<void(QWidget*)> answer);
     const std::vector<Seen>& SeenDialogs() const { return seen_; }
     bool Done() const { return answers_.empty(); }
 
@@ -36,7 +39,8 @@ private:
     void Poll();
 
     std::deque<std::function<void(QWidget*)>> answers_;
+    std::function<void(QWidget*)> otherwise_;
     std::vector<Seen> seen_;
-    QWidget* answered_ = nullptr;
+    QPointer<QWidget> answered_; // while an answer has not closed it yet
     QTimer* timer_;
 };

@@ -57,4 +57,15 @@ TEST(ProgramIcon, offersEverySizeToTheWindowSystem) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
+// The icon files that the desktop, Windows and macOS show are the design, drawn anew at each size.
+TEST(ProgramIcon, isWhatTheCommittedIconFilesShow) {
+    for (int size : ProgramIconSizes) {
+        const QString file = QStringLiteral(ZORBEL_ICON_FILE).arg(size);
+        const QImage committed(file);
+        ASSERT_FALSE(committed.isNull()) << file.toStdString();
+        EXPECT_EQ(committed.convertToFormat(QImage::Format_RGB32), IconImage(size))
+            << file.toStdString() << " is out of date: run scripts/make-icons";
+    }
+}
+
 } // namespace

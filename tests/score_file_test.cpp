@@ -1,5 +1,6 @@
 #include "game_state.h"
 #include "score_file.h"
+#include "scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,8 @@ const Bytes DefaultRecord = Record(12, "------------", 0);
 
 } // namespace
 
-// Every test runs in a working directory of its own, as the program finds "scores.dat" there.
 class ScoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        directory_ =
-            fs::temp_directory_path() /
-            ("zorbel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        fs::current_path(directory_);
-    }
-
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::permissions(directory_ / "scores.dat", fs::perms::owner_all, fs::perm_options::add, ignored_);
-        fs::remove_all(directory_);
-    }
-
     static Bytes FileBytes() {
         std::ifstream in("scores.dat", std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -64,12 +48,8 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    ScratchDirectory directory_;
     GameState state_{1};
-
-private:
-    fs::path previous_;
-    fs::path directory_;
-    std::error_code ignored_;
 };
 
 TEST_F(ScoreFileTest, firstStartCreatesTheDefaultFileAndLoadsIt) {
@@ -169,6 +149,10 @@ TEST_F(ScoreFileTest, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {
 }
 
 TEST_F(ScoreFileTest, aReadErrorOtherThanTheEndShowsItsCode) {
+#ifdef _WIN32
+    // There a directory cannot be opened as a file at all, and a file that cannot be opened is skipped.
+    GTEST_SKIP() << "Windows has no way to read a directory named scores.dat and fail";
+#endif
     fs::create_directory("scores.dat");
     const auto error = state_.InitScores();
     ASSERT_TRUE(error.has_value());

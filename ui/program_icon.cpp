@@ -71,7 +71,7 @@ QPixmap DrawProgramIcon(int size) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
+    for (int size : ProgramIconSizes)
         icon.addPixmap(DrawProgramIcon(size));
     return icon;
 }

@@ -1,0 +1,23 @@
+# `cpack -G DEB` in a release build makes a Debian package; the libraries it needs are read from the
+# binary by dpkg-shlibdeps rather than listed by hand, so they follow whatever the build linked.
+set(ZORBEL_MAINTAINER "Zorbel maintainers <maintainers@users.noreply.c-seed-248832a6.example>"
+    CACHE STRING "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME zorbel)
+set(CPACK_PACKAGE_VENDOR Zorbel)
+set(CPACK_PACKAGE_CONTACT "${ZORBEL_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile-clearing puzzle with three levels")
+set(CPACK_PACKAGE_DESCRIPTION "A board of 20 x 12 coloured tiles: a click removes a connected group
+of one colour and scores the square of its size. Three levels deal four, five or six
+colours; the five best results of each are kept.")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/zorbel/zorbel)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its window system plugins at run time, so the binary alone does not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
+
+include(CPack)

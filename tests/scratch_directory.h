@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+// Makes a fresh, empty working directory for one test, since the program keeps "scores.dat" in
+// the working directory; restores the previous one and removes the scratch one afterwards, even
+// when a test left "scores.dat" read-only.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};

@@ -1,0 +1,28 @@
+#include "program_icon.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+
+#include <cstdio>
+
+// Writes DIRECTORY/<size>x<size>/apps/NAME.png at every icon size, the layout of a desktop icon
+// theme. Each size is drawn from the design itself, so none is a blurred copy of another.
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_icons DIRECTORY NAME\n");
+        return 2;
+    }
+    const QDir directory(QString::fromLocal8Bit(argv[1]));
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    for (int size : ProgramIconSizes) {
+        const QString folder = QString("%1x%1/apps").arg(size);
+        if (!directory.mkpath(folder) ||
+            !DrawProgramIcon(size).save(directory.filePath(folder + "/" + name + ".png"))) {
+            std::fprintf(stderr, "make_icons: cannot write the %dx%d icon\n", size, size);
+            return 1;
+        }
+    }
+    return 0;
+}
