@@ -30,6 +30,11 @@ QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
 }
 
+// The tile's name, "MultiImage" and the cell number, is its only link to its cell.
+int CellOf(const TMultiImage* tile) {
+    return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
+}
+
 template <typename Control>
 Control* Create(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* control = new Control(text, parent);
@@ -138,21 +143,18 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::InitGame() {
-    int level = 2;
-    if (RadioButton1->isChecked()) {
-        level = 1;
-    } else if (RadioButton2->isChecked()) {
-        level = 2;
-    } else if (RadioButton3->isChecked()) {
-        level = 3;
-    }
+    // Tested in this order; with no option chosen the game is "normal".
+    const int level = RadioButton1->isChecked()   ? 1
+                      : RadioButton2->isChecked() ? 2
+                      : RadioButton3->isChecked() ? 3
+                                                  : 2;
     state_.Deal(level);
     ShowStatus();
 }
 
 void TForm1::ShowImages() {
     for (TMultiImage* tile : tiles_) {
-        tile->SetImageIndex(state_.Board[tile->objectName().mid(10).toInt()].Color);
+        tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
     }
     QCoreApplication::processEvents();
 }
@@ -182,7 +184,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
         return;
     }
     InputHold::Scope turn(*hold_);
-    const int n = sender->objectName().mid(10).toInt();
+    const int n = CellOf(sender);
     if (button == Qt::RightButton) {
         if (state_.PreviewGroup(n)) {
             StatusBar1->SetPanelText(5, QString::fromStdString(state_.PreviewText()));
