@@ -1,6 +1,6 @@
 # `cpack -G DEB` in a release build makes a Debian package; the libraries it needs are read from the
 # binary by dpkg-shlibdeps rather than listed by hand, so they follow whatever the build linked.
-set(ZORBEL_MAINTAINER "Zorbel maintainers <maintainers@users.noreply.c-seed-248832a6.example>"
+set(ZORBEL_MAINTAINER "Zorbel maintainers <zorbel@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
 set(CPACK_PACKAGE_NAME zorbel)
