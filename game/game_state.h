@@ -56,6 +56,8 @@ public:
     [[nodiscard]] std::optional<ScoreFileError> SaveScores() const;
 
 private:
+    // Marks and counts the group at n when n can be played; a cell without a partner is left alone.
+    bool MarkPlayableGroup(int n);
     void ClearMarks();
 
     std::mt19937 random_;

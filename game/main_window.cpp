@@ -35,14 +35,6 @@ int CellOf(const TMultiImage* tile) {
     return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
 }
 
-template <typename Control>
-Control* Create(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* control = new Control(text, parent);
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
-
 } // namespace
 
 QString ApplicationTitle(const QString& programFile) {
@@ -94,15 +86,15 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateSidePanel() {
     Panel3 = PlaceFrame(this, "Panel3", {520, 8, 105, 302}, QFrame::Panel | QFrame::Raised);
-    RadioGroup1 = Create<QGroupBox>(Panel3, "RadioGroup1", " Level ", {8, 15, 89, 106});
-    RadioButton1 = Create<QRadioButton>(Panel3, "RadioButton1", "leicht", {24, 38, 65, 17});
-    RadioButton2 = Create<QRadioButton>(Panel3, "RadioButton2", "normal", {24, 66, 65, 17});
-    RadioButton3 = Create<QRadioButton>(Panel3, "RadioButton3", "schwer", {24, 94, 65, 17});
+    RadioGroup1 = Place<QGroupBox>(Panel3, "RadioGroup1", " Level ", {8, 15, 89, 106});
+    RadioButton1 = Place<QRadioButton>(Panel3, "RadioButton1", "leicht", {24, 38, 65, 17});
+    RadioButton2 = Place<QRadioButton>(Panel3, "RadioButton2", "normal", {24, 66, 65, 17});
+    RadioButton3 = Place<QRadioButton>(Panel3, "RadioButton3", "schwer", {24, 94, 65, 17});
     RadioButton2->setChecked(true);
-    Button2 = Create<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
-    Button4 = Create<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
-    Button3 = Create<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
-    Button1 = Create<QPushButton>(Panel3, "Button1", "Beenden", {8, 265, 89, 25});
+    Button2 = Place<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
+    Button4 = Place<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
+    Button3 = Place<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
+    Button1 = Place<QPushButton>(Panel3, "Button1", "Beenden", {8, 265, 89, 25});
     // Outside a dialog a focused button takes Enter only when it is an auto-default button.
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
         button->setAutoDefault(true);
@@ -209,11 +201,11 @@ void TForm1::EndGame() {
         box.exec();
         return;
     }
-    QString name;
-    if (!AskForName(name)) {
+    const std::optional<QString> name = AskForName();
+    if (!name) {
         return;
     }
-    state_.InsertScore(name.toStdString());
+    state_.InsertScore(name->toStdString());
     if (const auto error = state_.SaveScores()) {
         ShowError(*error);
         return;
@@ -222,7 +214,7 @@ void TForm1::EndGame() {
     Form3->exec();
 }
 
-bool TForm1::AskForName(QString& name) {
+std::optional<QString> TForm1::AskForName() {
     QInputDialog dialog;
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle("Bestenliste");
@@ -231,10 +223,9 @@ bool TForm1::AskForName(QString& name) {
     dialog.setTextValue("");
     dialog.findChild<QLineEdit*>()->setMaxLength(255);
     if (dialog.exec() != QDialog::Accepted) {
-        return false;
+        return std::nullopt;
     }
-    name = dialog.textValue();
-    return true;
+    return dialog.textValue();
 }
 
 void TForm1::Button1Click() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class InputHold;
@@ -46,7 +47,8 @@ private:
     void ShowError(const ScoreFileError& error);
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
     void EndGame();
-    bool AskForName(QString& name);
+    // The name as typed; nothing when the player cancels.
+    std::optional<QString> AskForName();
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -7,11 +7,9 @@ constexpr std::int32_t BoardClearBonus = 1000;
 } // namespace
 
 bool GameState::PreviewGroup(int n) {
-    if (!HasPartner(n)) {
+    if (!MarkPlayableGroup(n)) {
         return false;
     }
-    GroupSize = 0;
-    MarkGroup(n);
     ClearMarks();
     return true;
 }
@@ -22,11 +20,9 @@ std::string GameState::PreviewText() const {
 }
 
 bool GameState::RemoveGroup(int n) {
-    if (!HasPartner(n)) {
+    if (!MarkPlayableGroup(n)) {
         return false;
     }
-    GroupSize = 0;
-    MarkGroup(n);
     for (int i = 1; i <= Grid::CellCount; ++i) {
         if (Board[i].Marked) {
             Board[i].Color = 0;
@@ -45,6 +41,15 @@ bool GameState::FinishRemoval() {
         return true;
     }
     return !MovesLeft();
+}
+
+bool GameState::MarkPlayableGroup(int n) {
+    if (!HasPartner(n)) {
+        return false;
+    }
+    GroupSize = 0;
+    MarkGroup(n);
+    return true;
 }
 
 void GameState::ClearMarks() {

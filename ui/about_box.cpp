@@ -28,9 +28,8 @@ TAboutBox::TAboutBox(QWidget* parent)
                QPoint(88, 40));
     PlaceLabel(panel, QStringLiteral("Label1"), QStringLiteral("Freeware"), QPoint(88, 64));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(103, 116, 75, 25);
+    auto* ok =
+        Place<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"), QRect(103, 116, 75, 25));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -50,9 +50,8 @@ void PlaceTable(QWidget* window, int table) {
 TForm3::TForm3(QWidget* parent)
     : TFixedDialog(parent, QStringLiteral("Bestenliste"), QSize(511, 239), Qt::WindowMinimizeButtonHint) {
     // Created first, so it leads the tab order and takes the focus: Enter and Space close the window.
-    auto* close = new QPushButton(QStringLiteral("Schliessen"), this);
-    close->setObjectName(QStringLiteral("Button1"));
-    close->setGeometry(204, 204, 103, 25);
+    auto* close = Place<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Schliessen"),
+                                     QRect(204, 204, 103, 25));
     close->setFocus();
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
