@@ -1,0 +1,109 @@
+// Starts a program and times it from the start of the process until a screen pixel shows one of
+// the given colours; then reports the program's peak resident memory so far and ends it.
+//
+//   first_paint X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]
+//
+// Prints "<milliseconds> <VmHWM in KiB>". The display is taken from DISPLAY.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+std::vector<unsigned long> ParseColours(const std::string& list) {
+    std::vector<unsigned long> colours;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        colours.push_back(std::stoul(item, nullptr, 16));
+    return colours;
+}
+
+// As 0xRRGGBB; the pixel is read from the root window, so it shows whatever window lies on top.
+unsigned long PixelAt(Display* display, Window root, int x, int y) {
+    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return ~0UL;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+bool IsOneOf(unsigned long pixel, const std::vector<unsigned long>& colours) {
+    for (unsigned long colour : colours) {
+        if (pixel == colour)
+            return true;
+    }
+    return false;
+}
+
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]\n", argv[0]);
+        return 2;
+    }
+    const int x = std::atoi(argv[1]);
+    const int y = std::atoi(argv[2]);
+    const std::vector<unsigned long> colours = ParseColours(argv[3]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot open the display\n");
+        return 2;
+    }
+    const Window root = DefaultRootWindow(display);
+    if (IsOneOf(PixelAt(display, root, x, y), colours)) {
+        std::fprintf(stderr, "the screen shows the colour before the program starts\n");
+        return 2;
+    }
+
+    const double start = Now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[4], argv + 4);
+        _exit(127);
+    }
+    // Each look is a round trip to the X server; a short pause leaves the CPU to the program.
+    const timespec pause{0, 200'000};
+    int status = 0;
+    while (!IsOneOf(PixelAt(display, root, x, y), colours)) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            std::fprintf(stderr, "the program ended before it painted\n");
+            return 1;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    const double elapsed = Now() - start;
+    const long peak = PeakResidentKiB(child);
+    kill(child, SIGTERM);
+    waitpid(child, &status, 0);
+    XCloseDisplay(display);
+    std::printf("%.2f %ld\n", elapsed, peak);
+    return 0;
+}
