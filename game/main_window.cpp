@@ -148,7 +148,9 @@ void TForm1::ShowImages() {
     for (TMultiImage* tile : tiles_) {
         tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
     }
-    QCoreApplication::processEvents();
+    if (isVisible()) {
+        QCoreApplication::processEvents();
+    }
 }
 
 void TForm1::ShowStatus() {

@@ -23,11 +23,20 @@ public:
 
     // Each device pixel takes the colour of the logical pixel it lies in, so edges stay hard at
     // fractional ratios too. The pixmap carries the ratio; at ratio 1 it is Width x Height.
-    // An index outside the list gives a null pixmap.
+    // An index outside the list gives a null pixmap. Each picture is drawn once per ratio and then
+    // shared by everyone who asks for it.
     QPixmap Draw(int index, qreal devicePixelRatio) const;
 
 private:
+    struct Drawn {
+        qreal devicePixelRatio;
+        std::vector<QPixmap> pixmaps; // null until first asked for
+    };
+
+    QPixmap Render(const Picture& picture, qreal devicePixelRatio) const;
+
     int width_;
     int height_;
     std::vector<Picture> pictures_;
+    mutable std::vector<Drawn> drawn_;
 };

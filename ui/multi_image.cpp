@@ -30,8 +30,10 @@ void TMultiImage::SetImages(const TImageList* list) {
 void TMultiImage::UpdateImage() {
     DrawPicture();
     update();
-    // Shows a long refresh tile by tile; other events may be handled in the middle of it.
-    QCoreApplication::processEvents();
+    // Shows a long refresh tile by tile; other events may be handled in the middle of it. A tile
+    // nobody can see yet has nothing to show, and its window's first paint shows the last picture.
+    if (isVisible())
+        QCoreApplication::processEvents();
 }
 
 void TMultiImage::DrawPicture() {
