@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -169,6 +170,61 @@ TEST_F(MainWindowTest, startsWithTheDealShownAndTheScoreFileCreated) {
     EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
     EXPECT_EQ(form1_->State().Level, 2);
     EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+}
+
+// Nobody sees grey tiles or a board without its score file: every tile's first paint shows a colour
+// of the deal, and "scores.dat" is there by then.
+TEST_F(MainWindowTest, paintsTheDealtBoardFirstWithTheScoreFileInPlace) {
+    struct PaintWatch : QObject {
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            const auto* tile = qobject_cast<TMultiImage*>(receiver);
+            if (tile && event->type() == QEvent::Paint) {
+                ++paints;
+                greyPaints += tile->ImageIndex() < 1;
+                paintsWithoutFile += !fs::exists("scores.dat");
+            }
+            return false;
+        }
+        int paints = 0;
+        int greyPaints = 0;
+        int paintsWithoutFile = 0;
+    } watch;
+    qApp->installEventFilter(&watch);
+    Start();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.paints, Grid::CellCount);
+    EXPECT_EQ(watch.greyPaints, 0);
+    EXPECT_EQ(watch.paintsWithoutFile, 0);
+}
+
+// A refresh shows its progress: each changed tile is painted before the next one takes its colour.
+TEST_F(MainWindowTest, refreshPaintsTheChangedTilesOneByOne) {
+    Start();
+    Play({"1"});
+    struct ProgressWatch : QObject {
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (qobject_cast<TMultiImage*>(receiver) && event->type() == QEvent::Paint) {
+                int shown = 0;
+                for (int n = 1; n <= Grid::CellCount; ++n) {
+                    shown += tiles[n - 1]->ImageIndex() == state->Board[n].Color;
+                }
+                shownAtPaint.insert(shown);
+            }
+            return false;
+        }
+        std::vector<TMultiImage*> tiles;
+        const GameState* state = nullptr;
+        std::set<int> shownAtPaint;
+    } watch;
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        watch.tiles.push_back(Tile(n));
+    }
+    watch.state = &form1_->State();
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+    // The old board has a single tile, so nearly every tile changes.
+    EXPECT_GT(watch.shownAtPaint.size(), std::size_t(Grid::CellCount / 2));
 }
 
 TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
@@ -328,9 +384,12 @@ TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
     // Post a second click on cell 221 the moment the refresh repaints it. Handled at once, it would
     // clear the board inside the first turn, which would then add the bonus a second time.
     struct PostOnPaint : QObject {
+        explicit PostOnPaint(TStatusBar* bar)
+            : bar(bar) {}
         bool eventFilter(QObject* tile, QEvent* event) override {
             if (event->type() == QEvent::Paint && !posted) {
                 posted = true;
+                scoreAtPaint = bar->PanelText(1);
                 const QPointF center = static_cast<QWidget*>(tile)->rect().center();
                 QCoreApplication::postEvent(tile,
                                             new QMouseEvent(QEvent::MouseButtonRelease, center,
@@ -339,13 +398,16 @@ TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
             }
             return false;
         }
+        TStatusBar* bar;
         bool posted = false;
-    } injector;
+        QString scoreAtPaint;
+    } injector(Find<TStatusBar>("StatusBar1"));
     Tile(221)->installEventFilter(&injector);
     dialogs_.Then(&ModalScript::Cancel);
     Click(221);
     Tile(221)->removeEventFilter(&injector);
     ASSERT_TRUE(injector.posted);
+    EXPECT_EQ(injector.scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown";
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "one end of the game";
     EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));

@@ -53,6 +53,15 @@ TEST(TileImages, drawEveryPixelAsTheTileDesignSays) {
     }
 }
 
+// Every tile shows one of seven pixmaps, whatever the number of tiles.
+TEST(TileImages, shareOnePixmapPerPictureAndRatio) {
+    const TImageList images = CreateTileImages();
+    EXPECT_EQ(images.Draw(2, 1).cacheKey(), images.Draw(2, 1).cacheKey());
+    EXPECT_NE(images.Draw(2, 1).cacheKey(), images.Draw(3, 1).cacheKey());
+    EXPECT_NE(images.Draw(2, 1).cacheKey(), images.Draw(2, 2).cacheKey());
+    EXPECT_EQ(images.Draw(2, 2).cacheKey(), images.Draw(2, 2).cacheKey());
+}
+
 class TileImagesAtRatio : public ::testing::TestWithParam<qreal> {};
 
 // Each device pixel shows the logical pixel it lies in: no blending, the same proportions.
