@@ -3,7 +3,8 @@
 //
 //   first_paint X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]
 //
-// Prints "<milliseconds> <VmHWM in KiB>". The display is taken from DISPLAY.
+// Prints "<milliseconds> <VmHWM in KiB> <CPU milliseconds>", the last being the time the program's
+// threads ran, which a busy machine disturbs less than the first. The display is taken from DISPLAY.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,9 +16,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -62,6 +65,23 @@ long PeakResidentKiB(pid_t pid) {
     return -1;
 }
 
+// The first field of each thread's schedstat is its time on a CPU in nanoseconds.
+double CpuMilliseconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double nanoseconds = 0;
+    while (const dirent* entry = readdir(dir)) {
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double onCpu = 0;
+        if (entry->d_name[0] != '.' && schedstat >> onCpu)
+            nanoseconds += onCpu;
+    }
+    closedir(dir);
+    return nanoseconds / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -101,9 +121,10 @@ int main(int argc, char* argv[]) {
     }
     const double elapsed = Now() - start;
     const long peak = PeakResidentKiB(child);
+    const double cpu = CpuMilliseconds(child);
     kill(child, SIGTERM);
     waitpid(child, &status, 0);
     XCloseDisplay(display);
-    std::printf("%.2f %ld\n", elapsed, peak);
+    std::printf("%.2f %ld %.2f\n", elapsed, peak, cpu);
     return 0;
 }
