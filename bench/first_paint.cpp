@@ -82,6 +82,29 @@ double CpuMilliseconds(pid_t pid) {
     return nanoseconds / 1e6;
 }
 
+pid_t Start(char* program[]) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(program[0], program);
+        _exit(127);
+    }
+    return child;
+}
+
+// False when the program ends before the colour shows.
+bool WaitForColour(Display* display, int x, int y, const std::vector<unsigned long>& colours, pid_t child) {
+    const Window root = DefaultRootWindow(display);
+    // Each look is a round trip to the X server; a short pause leaves the CPU to the program.
+    const timespec pause{0, 200'000};
+    while (!IsOneOf(PixelAt(display, root, x, y), colours)) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return false;
+        nanosleep(&pause, nullptr);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -97,33 +120,22 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot open the display\n");
         return 2;
     }
-    const Window root = DefaultRootWindow(display);
-    if (IsOneOf(PixelAt(display, root, x, y), colours)) {
+    if (IsOneOf(PixelAt(display, DefaultRootWindow(display), x, y), colours)) {
         std::fprintf(stderr, "the screen shows the colour before the program starts\n");
         return 2;
     }
 
     const double start = Now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[4], argv + 4);
-        _exit(127);
-    }
-    // Each look is a round trip to the X server; a short pause leaves the CPU to the program.
-    const timespec pause{0, 200'000};
-    int status = 0;
-    while (!IsOneOf(PixelAt(display, root, x, y), colours)) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            std::fprintf(stderr, "the program ended before it painted\n");
-            return 1;
-        }
-        nanosleep(&pause, nullptr);
+    const pid_t child = Start(argv + 4);
+    if (!WaitForColour(display, x, y, colours, child)) {
+        std::fprintf(stderr, "the program ended before it painted\n");
+        return 1;
     }
     const double elapsed = Now() - start;
     const long peak = PeakResidentKiB(child);
     const double cpu = CpuMilliseconds(child);
     kill(child, SIGTERM);
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     XCloseDisplay(display);
     std::printf("%.2f %ld %.2f\n", elapsed, peak, cpu);
     return 0;
