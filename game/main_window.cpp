@@ -148,6 +148,7 @@ void TForm1::ShowImages() {
     for (TMultiImage* tile : tiles_) {
         tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
     }
+    // Before the window is shown there is nothing to paint and no input to let through.
     if (isVisible()) {
         QCoreApplication::processEvents();
     }

@@ -38,5 +38,5 @@ private:
     int width_;
     int height_;
     std::vector<Picture> pictures_;
-    mutable std::vector<Drawn> drawn_;
+    mutable std::vector<Drawn> drawn_; // filled by Draw as pictures are asked for
 };
