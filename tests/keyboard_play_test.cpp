@@ -301,3 +301,20 @@ TEST_F(KeyboardPlayTest, aKeyArrivingDuringTheRefreshIsHandledAfterTheTurn) {
     EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
 }
+
+// Holding Enter down must not clear group after group: like a held mouse button, it plays once.
+TEST_F(KeyboardPlayTest, aHeldKeyRepeatsTheCursorsStepsButNeverATurn) {
+    Start();
+    Play({"2", "1", "11"});
+    EnterBoard();
+    const auto repeat = [this](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+        QCoreApplication::sendEvent(form1_->windowHandle(), &press);
+    };
+    repeat(Qt::Key_Return);
+    repeat(Qt::Key_Menu);
+    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"2", "1", "11"})));
+    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    repeat(Qt::Key_Right);
+    EXPECT_EQ(Cursor()->Cell(), BottomLeft + 1);
+}
