@@ -218,6 +218,8 @@ TEST_F(KeyboardPlayTest, aTileClickLeavesTheFocusWhereItWas) {
 
     EnterBoard();
     click(240, Qt::LeftButton);
+    click(BottomLeft, Qt::RightButton);
+    EXPECT_EQ(Panel(5), " 4 Punkte ( 2 Felder )") << "the mouse reaches the tiles through the cursor";
     EXPECT_EQ(QApplication::focusWidget(), Board());
     EXPECT_EQ(Cursor()->Cell(), BottomLeft) << "the mouse does not move the cursor";
 
