@@ -7,6 +7,7 @@
 #include "placed_widgets.h"
 #include "program_icon.h"
 #include "status_bar.h"
+#include "tile_cursor.h"
 #include "tile_images.h"
 #include "window_font.h"
 #include "windows1252.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +35,49 @@ QString AppTitle() {
 // The tile's name, "MultiImage" and the cell number, is its only link to its cell.
 int CellOf(const TMultiImage* tile) {
     return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
+}
+
+// What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
+QString CellDescription(int n, int color) {
+    static const char* const colors[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
+    return QString("Zeile %1, Spalte %2: %3")
+        .arg((n - 1) / Grid::Columns + 1)
+        .arg((n - 1) % Grid::Columns + 1)
+        .arg(QString::fromUtf8(colors[color]));
+}
+
+// The arrow keys move the board's cursor one tile, whatever modifiers are held.
+std::optional<QPoint> CursorStep(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Left:
+        return QPoint(-1, 0);
+    case Qt::Key_Right:
+        return QPoint(1, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -1);
+    case Qt::Key_Down:
+        return QPoint(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The mouse button a key on the board stands for: Space and Enter remove, the Menu key and
+// Shift+F10 preview; NoButton for every other key.
+Qt::MouseButton ButtonOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return modifiers == Qt::NoModifier ? Qt::LeftButton : Qt::NoButton;
+    case Qt::Key_Menu:
+        return modifiers == Qt::NoModifier ? Qt::RightButton : Qt::NoButton;
+    case Qt::Key_F10:
+        return modifiers == Qt::ShiftModifier ? Qt::RightButton : Qt::NoButton;
+    default:
+        return Qt::NoButton;
+    }
 }
 
 } // namespace
@@ -63,16 +108,7 @@ void TForm1::SetSecondaryWindows(TAboutBox* aboutBox, TForm3* form3) {
 }
 
 void TForm1::CreateControls() {
-    Panel1 = PlaceFrame(this, "Panel1", {8, 8, 502, 302}, QFrame::Panel | QFrame::Raised);
-    for (int n = 1; n <= Grid::CellCount; ++n) {
-        auto* tile = new TMultiImage(Panel1);
-        tile->setObjectName(QString("MultiImage%1").arg(n));
-        const int r = (n - 1) / Grid::Columns;
-        const int c = (n - 1) % Grid::Columns;
-        tile->move(1 + TileSize * c, 1 + TileSize * r);
-        connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
-        tiles_.push_back(tile);
-    }
+    CreateBoard();
     CreateSidePanel();
     StatusBar1 = new TStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -82,6 +118,24 @@ void TForm1::CreateControls() {
     StatusBar1->SetPanelText(4, "Vorschau");
     ChainTabOrder();
     Button1->setFocus();
+}
+
+// The board takes the focus from the keyboard only, so a click on a tile leaves the focus where it was.
+void TForm1::CreateBoard() {
+    Panel1 = PlaceFrame(this, "Panel1", {8, 8, 502, 302}, QFrame::Panel | QFrame::Raised);
+    Panel1->setFocusPolicy(Qt::TabFocus);
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        auto* tile = new TMultiImage(Panel1);
+        tile->setObjectName(QString("MultiImage%1").arg(n));
+        const int r = (n - 1) / Grid::Columns;
+        const int c = (n - 1) % Grid::Columns;
+        tile->move(1 + TileSize * c, 1 + TileSize * r);
+        connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
+        tiles_.push_back(tile);
+    }
+    cursor_ = new TTileCursor(Panel1, {1, 1}, TileSize);
+    connect(cursor_, &TTileCursor::Moved, this, &TForm1::DescribeCursor);
+    Panel1->installEventFilter(this);
 }
 
 void TForm1::CreateSidePanel() {
@@ -105,9 +159,11 @@ void TForm1::CreateSidePanel() {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 }
 
-// Of the level options only the chosen one is a tab stop; the arrow keys move between them.
+// The board comes first, so Tab from the last button and Shift+Tab from the first reach it. Of the
+// level options only the chosen one is a tab stop; the arrow keys move between them.
 void TForm1::ChainTabOrder() {
-    QWidget* const order[] = {Button1, Button2, RadioButton1, RadioButton2, RadioButton3, Button3, Button4};
+    QWidget* const order[] = {Panel1,       Button1,      Button2, RadioButton1,
+                              RadioButton2, RadioButton3, Button3, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -148,10 +204,16 @@ void TForm1::ShowImages() {
     for (TMultiImage* tile : tiles_) {
         tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
     }
+    DescribeCursor();
     // Before the window is shown there is nothing to paint and no input to let through.
     if (isVisible()) {
         QCoreApplication::processEvents();
     }
+}
+
+void TForm1::DescribeCursor() {
+    const int n = cursor_->Cell();
+    Panel1->setAccessibleName(CellDescription(n, state_.Board[n].Color));
 }
 
 void TForm1::ShowStatus() {
@@ -195,6 +257,29 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     if (over) {
         EndGame();
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::KeyPress) {
+        return BoardKeyPress(*static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A key held down repeats the cursor's steps but never a turn.
+bool TForm1::BoardKeyPress(const QKeyEvent& key) {
+    if (const std::optional<QPoint> step = CursorStep(key)) {
+        cursor_->MoveBy(step->x(), step->y());
+        return true;
+    }
+    const Qt::MouseButton button = ButtonOf(key);
+    if (button == Qt::NoButton) {
+        return false;
+    }
+    if (!key.isAutoRepeat()) {
+        MultiImageClick(tiles_[cursor_->Cell() - 1], button);
+    }
+    return true;
 }
 
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.

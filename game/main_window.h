@@ -11,12 +11,14 @@
 class InputHold;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
 class TForm3;
 class TMultiImage;
 class TStatusBar;
+class TTileCursor;
 
 // The application title: the program file's name without its extension, every character after
 // the first in lower case. It captions the message and error boxes.
@@ -38,14 +40,22 @@ public:
     void ShowImages();
     void ShowScores();
 
+protected:
+    // The board's keys: the arrows move the cursor, the others play its tile as a mouse button would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
+    void CreateBoard();
     void CreateSidePanel();
     void ChainTabOrder();
     void FormCreate();
     void ShowStatus();
     void ShowError(const ScoreFileError& error);
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
+    bool BoardKeyPress(const QKeyEvent& key);
+    // The board's accessible name: where the cursor is and what it holds.
+    void DescribeCursor();
     void EndGame();
     // The name as typed; nothing when the player cancels.
     std::optional<QString> AskForName();
@@ -61,7 +71,8 @@ private:
     TForm3* Form3 = nullptr;
 
     QFrame* Panel1;
-    std::vector<TMultiImage*> tiles_; // in the order the window owns them
+    std::vector<TMultiImage*> tiles_; // in the order the window owns them, which is the cells' order
+    TTileCursor* cursor_;
     QFrame* Panel3;
     QGroupBox* RadioGroup1;
     QRadioButton* RadioButton1;

@@ -237,14 +237,16 @@ TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
     }
 }
 
-TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevel) {
+TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevelAndThenTheBoard) {
     Start();
     QApplication::setActiveWindow(form1_.get());
-    const char* order[] = {"Button2", "RadioButton2", "Button3", "Button4", "Button1"};
+    const char* order[] = {"Button2", "RadioButton2", "Button3", "Button4", "Panel1", "Button1"};
     for (const char* name : order) {
         QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
     }
+    QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Panel1") << "Shift+Tab from Beenden";
 }
 
 TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
