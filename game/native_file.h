@@ -49,6 +49,7 @@ private:
 };
 
 // Renames `from` over the existing `to` in one step and makes the rename itself survive a power cut.
+// device_or_resource_busy when the platform cannot rename over `to` while it is open.
 std::error_code ReplaceDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 // Gives `from` the name `to` only while no file of that name exists; file_exists otherwise.
 std::error_code PublishDurably(const std::filesystem::path& from, const std::filesystem::path& to);

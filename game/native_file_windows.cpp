@@ -1,6 +1,9 @@
 #include "native_file.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -41,6 +44,10 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // locked bytes, and a window loading the scores must never be refused while another one saves.
 constexpr DWORD LockOffsetHigh = 0x7FFFFFFF;
 
+// FileRenameInfoEx, which came with Windows 10 and which MinGW's headers offer only to a build
+// for a later Windows version; older versions refuse it at run time.
+constexpr auto RenameWithFlags = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
 } // namespace
 
 NativeFile::NativeFile(Handle handle)
@@ -66,10 +73,20 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
 }
 
 NativeFile NativeFile::OpenForWriting(const std::filesystem::path& file, std::error_code& error) {
-    // Opening for writing fails on a file marked read-only and on a directory, as it should.
+    // Opening for writing fails on a directory, as it should.
     NativeFile opened(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, ShareAll,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    error = opened.IsOpen() ? std::error_code{} : LastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!opened.IsOpen() || !GetFileInformationByHandle(opened.handle_, &info)) {
+        error = LastError();
+        return {};
+    }
+    // An administrator may be let through to a file marked read-only; the mark holds all the same.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        error = std::make_error_code(std::errc::permission_denied);
+        return {};
+    }
+    error.clear();
     return opened;
 }
 
@@ -170,10 +187,30 @@ std::error_code NativeFile::Close() {
     return CloseHandle(std::exchange(handle_, Closed())) ? std::error_code{} : LastError();
 }
 
+// The locked file is open, and only the POSIX way of renaming, by handle, may replace an open
+// file. Where Windows cannot do that, the caller is told the file is busy and rewrites it in place.
 std::error_code ReplaceDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? std::error_code{}
-               : LastError();
+    const HANDLE file = CreateFileW(from.c_str(), DELETE | GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    const std::wstring target = std::filesystem::absolute(to).wstring();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    const bool renamed =
+        SetFileInformationByHandle(file, RenameWithFlags, rename, static_cast<DWORD>(buffer.size()));
+    // Flushing the renamed file's handle writes its new name through as well.
+    const bool flushed = renamed && FlushFileBuffers(file);
+    const std::error_code error = flushed ? std::error_code{} : LastError();
+    CloseHandle(file);
+    if (!renamed) {
+        return std::make_error_code(std::errc::device_or_resource_busy);
+    }
+    return error;
 }
 
 std::error_code PublishDurably(const std::filesystem::path& from, const std::filesystem::path& to) {

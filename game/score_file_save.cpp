@@ -119,10 +119,16 @@ std::error_code Replace(const fs::path& file, NativeFile& current, const Content
     }
     if (error = fresh.TakePermissionsOf(current); error) {
         fresh = NativeFile();
-        fs::remove(temporary, error);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         return error;
     }
-    return WriteBeside(file, fresh, temporary, contents, ReplaceDurably);
+    error = WriteBeside(file, fresh, temporary, contents, ReplaceDurably);
+    // The platform cannot rename over the file while it is open and locked.
+    if (error == std::errc::device_or_resource_busy) {
+        return current.Rewrite(contents);
+    }
+    return error;
 }
 
 // One attempt at a save: TryAgain when another save replaced or created the file meanwhile.
@@ -154,10 +160,12 @@ std::optional<ScoreFileError> Result(std::error_code error) {
 } // namespace
 
 std::optional<ScoreFileError> Save(const fs::path& file, const Merge& merge) {
-    std::error_code error;
-    do {
+    // Each new attempt means that another save finished meanwhile; only a file that changes
+    // under every attempt, which no game does, runs out of them.
+    std::error_code error = TryAgain;
+    for (int attempt = 0; attempt < 1000 && error == TryAgain; ++attempt) {
         error = SaveOnce(ResolveLinks(file), merge);
-    } while (error == TryAgain);
+    }
     return Result(error);
 }
 

@@ -1,4 +1,5 @@
 #include "game_state.h"
+#include "native_file.h"
 #include "score_file.h"
 #include "score_file_test_files.h"
 #include "scratch_directory.h"
@@ -129,6 +130,17 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "File access denied");
     EXPECT_EQ(FileBytes(), bytes);
+}
+
+// Whatever name a save picks for its new file, a file planted there in advance stays untouched.
+TEST_F(ScoreFileTest, aNewFileIsNeverMadeOverAnExistingOne) {
+    const TestFiles::Bytes planted = {'m', 'i', 'n', 'e'};
+    TestFiles::Write("planted", planted);
+    std::error_code error;
+    const NativeFile file = NativeFile::CreateNew("planted", error);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(TestFiles::Read("planted"), planted);
 }
 
 // A directory cannot be opened as a file: the start goes on without a word, a save fails.
