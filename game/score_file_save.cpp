@@ -50,8 +50,8 @@ bool IsTemporaryOf(const fs::path& candidate, const fs::path& file) {
            name.ends_with(suffix);
 }
 
-// Removes the temporary files of saves that were killed. Only the holder of the lock writes a
-// temporary file beside a file that exists, so none of these is being written.
+// Removes the temporary files of saves that were killed. Beside a file that exists only the holder
+// of its lock writes one; a first save whose temporary file goes missing here simply tries again.
 void RemoveLeftovers(const fs::path& file) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(DirectoryOf(file), error)) {
