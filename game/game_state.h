@@ -8,6 +8,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The game in progress and the high score tables. The main window owns the one
 // instance; every rule works on it directly and takes at most a cell number or a name.
@@ -52,13 +54,22 @@ public:
     // Loads the tables from "scores.dat" in the working directory, creating the default file first
     // when there is none. A file that cannot be opened or created is skipped without an error.
     [[nodiscard]] std::optional<ScoreFileError> InitScores();
-    // Replaces "scores.dat" with the tables in one step; on failure the old file stays whole.
-    [[nodiscard]] std::optional<ScoreFileError> SaveScores() const;
+    // Replaces "scores.dat" with the tables in one step; on failure the old file stays whole. When
+    // another window of the game saved meanwhile, the entries placed here since the last load or
+    // save go into the tables it left, and those become HighScores.
+    [[nodiscard]] std::optional<ScoreFileError> SaveScores();
 
 private:
     // Marks and counts the group at n when n can be played; a cell without a partner is left alone.
     bool MarkPlayableGroup(int n);
     void ClearMarks();
+    // The tables to save, given what the file holds now.
+    HighScoreTables MergedScores(const std::optional<HighScoreTables>& onDisk) const;
+
+    // What the score file held when this window last loaded or saved it, and the entries, by
+    // level, placed since: another window's save shows as a difference between the two files.
+    HighScoreTables scoresOnDisk_{};
+    std::vector<std::pair<std::int32_t, HighScoreEntry>> unsavedEntries_;
 
     std::mt19937 random_;
 };

@@ -11,6 +11,19 @@ bool IsLevel(std::int32_t level) {
     return level >= 1 && level <= LevelCount;
 }
 
+// The entry lands at the first rank with strictly fewer points, so equal entries stay ahead of it,
+// and it lands once, even in a table from a file that holds negative points.
+bool PlaceEntry(HighScoreTable& table, const HighScoreEntry& entry) {
+    const auto rank =
+        std::ranges::find_if(table, [&](const HighScoreEntry& e) { return e.Points < entry.Points; });
+    if (rank == table.end()) {
+        return false;
+    }
+    std::move_backward(rank, table.end() - 1, table.end());
+    *rank = entry;
+    return true;
+}
+
 } // namespace
 
 // An equal score does not qualify.
@@ -18,21 +31,16 @@ bool GameState::IsHighScore() const {
     return IsLevel(Level) && Score > HighScores[Level - 1].back().Points;
 }
 
-// The new entry lands at the first rank with strictly fewer points, so equal entries stay ahead;
-// setting Score to 0 is what stops the later ranks from taking it again.
 void GameState::InsertScore(const std::string& name) {
     if (!IsLevel(Level)) {
         return;
     }
     std::string cut = Utf8ToWindows1252(name);
     cut.resize(std::min(cut.size(), HighScoreEntry::MaxNameLength));
-    HighScoreTable& table = HighScores[Level - 1];
-    for (auto rank = table.begin(); rank != table.end(); ++rank) {
-        if (rank->Points < Score) {
-            std::move_backward(rank, table.end() - 1, table.end());
-            *rank = HighScoreEntry{cut, Score};
-            Score = 0;
-        }
+    const HighScoreEntry entry{cut, Score};
+    if (PlaceEntry(HighScores[Level - 1], entry)) {
+        unsavedEntries_.emplace_back(Level, entry);
+        Score = 0;
     }
 }
 
@@ -40,12 +48,34 @@ std::optional<ScoreFileError> GameState::InitScores() {
     const std::filesystem::path file = ScoreFile::FileName;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored) &&
-        ScoreFile::Write(file, ScoreFile::Defaults()).has_value()) {
+        ScoreFile::Create(file, ScoreFile::Defaults()).has_value()) {
         return std::nullopt; // a file that cannot be created is skipped without a word
     }
-    return ScoreFile::Read(file, HighScores);
+    auto error = ScoreFile::Read(file, HighScores);
+    scoresOnDisk_ = HighScores;
+    return error;
 }
 
-std::optional<ScoreFileError> GameState::SaveScores() const {
-    return ScoreFile::Write(ScoreFile::FileName, HighScores);
+// With one window the file holds what this one last saw, and the tables are saved as they are.
+HighScoreTables GameState::MergedScores(const std::optional<HighScoreTables>& onDisk) const {
+    if (!onDisk || *onDisk == scoresOnDisk_) {
+        return HighScores;
+    }
+    HighScoreTables merged = *onDisk;
+    for (const auto& [level, entry] : unsavedEntries_) {
+        PlaceEntry(merged[level - 1], entry);
+    }
+    return merged;
+}
+
+std::optional<ScoreFileError> GameState::SaveScores() {
+    auto error = ScoreFile::Save(ScoreFile::FileName, [&](const std::optional<HighScoreTables>& onDisk) {
+        HighScores = MergedScores(onDisk);
+        return HighScores;
+    });
+    if (!error) {
+        scoresOnDisk_ = HighScores;
+        unsavedEntries_.clear();
+    }
+    return error;
 }

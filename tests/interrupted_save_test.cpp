@@ -1,4 +1,6 @@
+#include "player_process.h"
 #include "score_file.h"
+#include "score_file_test_files.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +12,84 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
+using namespace TestFiles;
 
 namespace {
 
-using Bytes = std::vector<char>;
 using Clock = std::chrono::steady_clock;
-
-HighScoreTables Filled(const std::string& name, std::int32_t points) {
-    HighScoreTables tables;
-    for (HighScoreTable& table : tables) {
-        for (HighScoreEntry& entry : table) {
-            entry = {name, points++};
-        }
-    }
-    return tables;
-}
-
-Bytes FileBytes() {
-    std::ifstream in(ScoreFile::FileName, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs in the child until it is killed: saves one table after the other, starting with the one
 // that is not on disk yet, so that every save changes the file.
 [[noreturn]] void SaveForever(const HighScoreTables& next, const HighScoreTables& other) {
+    if (!PlayerProcess::BecomePlayer()) {
+        _exit(1);
+    }
     for (;;) {
         (void)ScoreFile::Write(ScoreFile::FileName, next);
         (void)ScoreFile::Write(ScoreFile::FileName, other);
     }
+}
+
+// Removes and counts the temporary files that killed saves left.
+int RemoveLeftovers() {
+    int count = 0;
+    for (const std::string& name : Listing()) {
+        if (name != ScoreFile::FileName) {
+            count += fs::remove(name);
+        }
+    }
+    return count;
+}
+
+struct Outcome {
+    int killedInASave = 0;
+    int changed = 0;
+};
+
+// Kills land anywhere from before the first save to a few saves into the child's run; after each
+// the file must be the old table or the new one, whole.
+Outcome KillSavesAtRandomMoments() {
+    const HighScoreTables tables[] = {Filled("Anton", 100), Filled("Berta Bäcker", -7)};
+    const auto started = Clock::now();
+    EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[1]).has_value());
+    const auto saveTime = std::max<Clock::duration>(Clock::now() - started, std::chrono::microseconds(200));
+    EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[0]).has_value());
+    PlayerProcess::GiveToPlayer(ScoreFile::FileName);
+    const Bytes whole[] = {Saved(tables[0]), Saved(tables[1])};
+
+    std::mt19937 random(20240229);
+    std::uniform_int_distribution<Clock::rep> delay(0, (4 * saveTime).count());
+    Outcome outcome;
+    int onDisk = 0;
+    for (int round = 0; round < 250; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            SaveForever(tables[1 - onDisk], tables[onDisk]);
+        }
+        EXPECT_NE(child, -1);
+        std::this_thread::sleep_for(Clock::duration(delay(random)));
+        EXPECT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        const int leftovers = RemoveLeftovers();
+        EXPECT_LE(leftovers, 1) << "round " << round << ": one temporary file at most";
+        outcome.killedInASave += leftovers;
+        const Bytes now = Read(ScoreFile::FileName);
+        const auto found = std::ranges::find(whole, now);
+        if (found == std::end(whole)) {
+            ADD_FAILURE() << "round " << round << ": " << now.size() << " bytes";
+            break;
+        }
+        outcome.changed += (found - whole) != onDisk;
+        onDisk = static_cast<int>(found - whole);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -52,41 +98,21 @@ Bytes FileBytes() {
 // so no moment of a save is one where losing the process loses the scores.
 TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
     ScratchDirectory directory;
-    const HighScoreTables tables[] = {Filled("Anton", 100), Filled("Berta Bäcker", -7)};
-    const auto started = Clock::now();
-    ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[1]).has_value());
-    const auto saveTime = std::max<Clock::duration>(Clock::now() - started, std::chrono::microseconds(200));
-    const Bytes second = FileBytes();
-    ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[0]).has_value());
-    const Bytes first = FileBytes();
+    PlayerProcess::GiveToPlayer(".");
+    const Outcome outcome = KillSavesAtRandomMoments();
+    EXPECT_GT(outcome.killedInASave, 0) << "some kills interrupted a save";
+    EXPECT_GT(outcome.changed, 0) << "some saves were completed before the kill";
+    RecordProperty("KilledInASave", outcome.killedInASave);
+    RecordProperty("KilledAfterACompletedSave", outcome.changed);
+}
 
-    // Kills land anywhere from before the first save to a few saves into the child's run.
-    std::mt19937 random(20240229);
-    std::uniform_int_distribution<Clock::rep> delay(0, (4 * saveTime).count());
-    int onDisk = 0;
-    int killedInASave = 0;
-    int changed = 0;
-    for (int round = 0; round < 250; ++round) {
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            SaveForever(tables[1 - onDisk], tables[onDisk]);
-        }
-        std::this_thread::sleep_for(Clock::duration(delay(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        killedInASave += fs::remove("scores.dat.new");
-        const Bytes now = FileBytes();
-        ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
-        const int found = now == first ? 0 : 1;
-        changed += found != onDisk;
-        onDisk = found;
-    }
-    EXPECT_GT(killedInASave, 0) << "some kills interrupted a save";
-    EXPECT_GT(changed, 0) << "some saves were completed before the kill";
-    RecordProperty("KilledInASave", killedInASave);
-    RecordProperty("KilledAfterACompletedSave", changed);
+// In a directory the player cannot write, the 300 bytes go over the old ones in one write.
+TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhenTheFileIsRewrittenInPlace) {
+    ScratchDirectory directory;
+    fs::permissions(".", fs::perms(0555));
+    const Outcome outcome = KillSavesAtRandomMoments();
+    fs::permissions(".", fs::perms(0755));
+    EXPECT_EQ(outcome.killedInASave, 0) << "no temporary file is ever made";
+    EXPECT_GT(outcome.changed, 0) << "some saves were completed before the kill";
+    RecordProperty("KilledAfterACompletedSave", outcome.changed);
 }

@@ -1,9 +1,12 @@
 #include "game_state.h"
+#include "native_file.h"
 #include "score_file.h"
+#include "score_file_test_files.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,32 +132,105 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     EXPECT_EQ(FileBytes(), bytes);
 }
 
-TEST_F(ScoreFileTest, aFailedSaveReportsItAndLeavesTheOldFileWhole) {
-    const Bytes bytes = Repeated(Record(4, "Emil", 40), 15);
-    WriteFile(bytes);
-    fs::create_directory("scores.dat.new"); // the temporary file cannot be created
-    state_.HighScores = ScoreFile::Defaults();
+// Whatever name a save picks for its new file, a file planted there in advance stays untouched.
+TEST_F(ScoreFileTest, aNewFileIsNeverMadeOverAnExistingOne) {
+    const TestFiles::Bytes planted = {'m', 'i', 'n', 'e'};
+    TestFiles::Write("planted", planted);
+    std::error_code error;
+    const NativeFile file = NativeFile::CreateNew("planted", error);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(TestFiles::Read("planted"), planted);
+}
+
+// A directory cannot be opened as a file: the start goes on without a word, a save fails.
+TEST_F(ScoreFileTest, aDirectoryNamedLikeTheFileIsSkippedAtStartAndASaveFails) {
+    fs::create_directory("scores.dat");
+    state_.HighScores[0][0] = {"kept", 1};
+    EXPECT_FALSE(state_.InitScores().has_value());
+    EXPECT_EQ(state_.HighScores[0][0], (HighScoreEntry{"kept", 1}));
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->Message.empty());
-    EXPECT_EQ(FileBytes(), bytes);
+    EXPECT_TRUE(fs::is_directory("scores.dat"));
+    EXPECT_EQ(TestFiles::Listing(), std::vector<std::string>{"scores.dat"});
 }
 
-TEST_F(ScoreFileTest, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {
-    fs::create_directory("scores.dat.new");
-    state_.HighScores[0][0] = {"kept", 1};
-    EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_FALSE(fs::exists("scores.dat"));
-    EXPECT_EQ(state_.HighScores[0][0], (HighScoreEntry{"kept", 1}));
+TEST_F(ScoreFileTest, aSaveLeavesNothingButTheFileAndRemovesWhatKilledSavesLeft) {
+    const std::vector<std::string> planted = {"other.dat.0badf00d.new", "scores.dat.keep", "scores.dat.new"};
+    for (const std::string& name : planted) {
+        TestFiles::Write(name, {});
+    }
+    ASSERT_FALSE(state_.InitScores().has_value());
+    TestFiles::Write("scores.dat.0badf00d.new", DefaultRecord); // what a save killed on its way leaves
+    state_.Level = 1;
+    state_.Score = 10;
+    state_.InsertScore("Ole");
+    ASSERT_FALSE(state_.SaveScores().has_value());
+    std::vector<std::string> expected = planted;
+    expected.push_back("scores.dat");
+    std::ranges::sort(expected);
+    EXPECT_EQ(TestFiles::Listing(), expected);
 }
 
-TEST_F(ScoreFileTest, aReadErrorOtherThanTheEndShowsItsCode) {
-#ifdef _WIN32
-    // There a directory cannot be opened as a file at all, and a file that cannot be opened is skipped.
-    GTEST_SKIP() << "Windows has no way to read a directory named scores.dat and fail";
-#endif
-    fs::create_directory("scores.dat");
-    const auto error = state_.InitScores();
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->Message, "I/O error " + std::to_string(EISDIR));
+// Two windows of the game in one directory, each with its own game: the second save finds the
+// first one's entry in the file and places its own entry into that table.
+TEST_F(ScoreFileTest, twoWindowsSavingInTurnKeepBothEntries) {
+    struct Game {
+        int level;
+        const char* name;
+        std::int32_t score;
+    };
+    const struct {
+        const char* setting;
+        Game first;
+        Game second;
+    } cases[] = {
+        {"same level", {1, "Anna", 500}, {1, "Bernd", 300}},
+        {"other levels", {2, "Anna", 500}, {3, "Bernd", 300}},
+        {"the second ranks first", {1, "Anna", 300}, {1, "Bernd", 500}},
+    };
+    for (const auto& c : cases) {
+        fs::remove("scores.dat");
+        GameState windows[2] = {GameState(1), GameState(2)};
+        HighScoreTables expected = ScoreFile::Defaults();
+        for (const Game& game : {c.first, c.second}) {
+            HighScoreTable& table = expected[game.level - 1];
+            const auto rank =
+                std::ranges::find_if(table, [&](const auto& e) { return e.Points < game.score; });
+            std::move_backward(rank, table.end() - 1, table.end());
+            *rank = {game.name, game.score};
+        }
+        for (GameState& window : windows) {
+            ASSERT_FALSE(window.InitScores().has_value());
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Game& game = i == 0 ? c.first : c.second;
+            windows[i].Level = game.level;
+            windows[i].Score = game.score;
+            windows[i].InsertScore(game.name);
+            ASSERT_FALSE(windows[i].SaveScores().has_value()) << c.setting;
+        }
+        EXPECT_EQ(windows[1].HighScores, expected) << c.setting << ": the window shows the merged tables";
+        EXPECT_EQ(FileBytes(), TestFiles::Saved(expected)) << c.setting;
+    }
+}
+
+// An entry that another window's better results push off the table is not brought back.
+TEST_F(ScoreFileTest, anEntryThatNoLongerRanksInTheFilesTableIsDropped) {
+    GameState windows[2] = {GameState(1), GameState(2)};
+    for (GameState& window : windows) {
+        ASSERT_FALSE(window.InitScores().has_value());
+        window.Level = 1;
+    }
+    for (std::int32_t score : {900, 800, 700, 600, 500}) {
+        windows[0].Score = score;
+        windows[0].InsertScore("Anna");
+    }
+    ASSERT_FALSE(windows[0].SaveScores().has_value());
+    windows[1].Score = 100;
+    windows[1].InsertScore("Bernd");
+    ASSERT_FALSE(windows[1].SaveScores().has_value());
+    EXPECT_EQ(windows[1].HighScores, windows[0].HighScores);
+    EXPECT_EQ(FileBytes(), TestFiles::Saved(windows[0].HighScores));
 }

@@ -17,6 +17,7 @@ ScratchDirectory::ScratchDirectory()
 ScratchDirectory::~ScratchDirectory() {
     fs::current_path(previous_);
     std::error_code ignored;
+    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::permissions(directory_ / "scores.dat", fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(directory_, ignored);
 }

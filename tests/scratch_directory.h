@@ -4,7 +4,7 @@
 
 // Makes a fresh, empty working directory for one test, since the program keeps "scores.dat" in
 // the working directory; restores the previous one and removes the scratch one afterwards, even
-// when a test left "scores.dat" read-only.
+// when a test left it or "scores.dat" read-only.
 class ScratchDirectory {
 public:
     ScratchDirectory();

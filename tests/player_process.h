@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The tests run as root in CI, where no file permission holds. These helpers let a check meet the
+// permissions as a player does: in a child process that has dropped to the unprivileged user
+// "nobody" when the tests run as root, or as the user running them otherwise.
+namespace PlayerProcess {
+
+// Runs `check` in a child process as the player and returns what it reported: empty when every
+// expectation held, otherwise the broken ones.
+std::string Run(const std::function<std::string()>& check);
+
+// Makes the calling process, a child the test forked, the player's. False when that failed.
+bool BecomePlayer();
+
+// Hands a file or directory to the player; nothing changes when the tests do not run as root.
+void GiveToPlayer(const std::filesystem::path& path);
+
+// Whether files the tests create belong to someone other than the player.
+bool TestsRunAsRoot();
+
+} // namespace PlayerProcess

@@ -1,0 +1,156 @@
+#include "game_state.h"
+#include "player_process.h"
+#include "score_file.h"
+#include "score_file_test_files.h"
+#include "scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace TestFiles;
+
+namespace {
+
+// Collects the broken expectations of a check that runs in the player's process.
+class Report {
+public:
+    void Expect(bool holds, const std::string& what) {
+        if (!holds) {
+            text_ += what + "\n";
+        }
+    }
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+const HighScoreTables OnDisk = Filled("Emil", 40);
+
+struct stat StatusOf(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+    return status;
+}
+
+} // namespace
+
+class ScoreFilePermissions : public ::testing::Test {
+protected:
+    void SetUp() override { Write("scores.dat", Saved(OnDisk)); }
+
+    ScratchDirectory directory_;
+};
+
+TEST_F(ScoreFilePermissions, theReplacedFileKeepsTheModeOfTheOldOne) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0606)}) {
+        fs::permissions("scores.dat", mode);
+        ASSERT_FALSE(ScoreFile::Write("scores.dat", ScoreFile::Defaults()).has_value());
+        EXPECT_EQ(fs::status("scores.dat").permissions(), mode) << std::oct << static_cast<int>(mode);
+    }
+}
+
+TEST_F(ScoreFilePermissions, theReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMaySetThem) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << "only root can make a file that belongs to another user";
+    }
+    PlayerProcess::GiveToPlayer("scores.dat");
+    const struct stat before = StatusOf("scores.dat");
+    ASSERT_FALSE(ScoreFile::Write("scores.dat", ScoreFile::Defaults()).has_value());
+    const struct stat after = StatusOf("scores.dat");
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A file of another user, in a directory the player may write: loaded, never replaced.
+TEST_F(ScoreFilePermissions, aFileThePlayerCannotOpenForWritingIsLoadedButNeverReplaced) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << "only root can make a file that belongs to another user";
+    }
+    PlayerProcess::GiveToPlayer(".");
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "loads without an error");
+                  report.Expect(state.HighScores == OnDisk, "loads the tables");
+                  state.HighScores = ScoreFile::Defaults();
+                  const auto error = state.SaveScores();
+                  report.Expect(error && error->Message == "File access denied",
+                                "reports File access denied");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(Read("scores.dat"), Saved(OnDisk));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"scores.dat"});
+}
+
+// A directory the player cannot write, holding a score file the player may write.
+TEST_F(ScoreFilePermissions, aWritableFileInADirectoryThePlayerCannotWriteIsRewrittenInPlace) {
+    PlayerProcess::GiveToPlayer("scores.dat");
+    fs::permissions(".", fs::perms(0555));
+    const ino_t before = StatusOf("scores.dat").st_ino;
+    HighScoreTables expected = OnDisk;
+    expected[0] = {HighScoreEntry{"Zora", 99}, OnDisk[0][0], OnDisk[0][1], OnDisk[0][2], OnDisk[0][3]};
+    EXPECT_EQ(PlayerProcess::Run([&] {
+                  Report report;
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "loads without an error");
+                  state.Level = 1;
+                  state.Score = 99;
+                  state.InsertScore("Zora");
+                  report.Expect(!state.SaveScores().has_value(), "saves without an error");
+                  report.Expect(state.HighScores == expected, "keeps the saved tables");
+                  return report.Text();
+              }),
+              "");
+    fs::permissions(".", fs::perms(0755));
+    EXPECT_EQ(Read("scores.dat"), Saved(expected));
+    EXPECT_EQ(StatusOf("scores.dat").st_ino, before) << "the same file, rewritten";
+    EXPECT_EQ(Listing(), std::vector<std::string>{"scores.dat"});
+}
+
+TEST_F(ScoreFilePermissions, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {
+    fs::remove("scores.dat");
+    fs::permissions(".", fs::perms(0555));
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  GameState state(1);
+                  state.HighScores[0][0] = {"kept", 1};
+                  report.Expect(!state.InitScores().has_value(), "no error");
+                  report.Expect(state.HighScores[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
+                  state.Level = 1;
+                  state.Score = 5;
+                  state.InsertScore("Ina");
+                  report.Expect(state.SaveScores().has_value(), "a save reports that it failed");
+                  return report.Text();
+              }),
+              "");
+    fs::permissions(".", fs::perms(0755));
+    EXPECT_TRUE(Listing().empty());
+}
+
+// The disk fills up while the new file is written: the old one stays whole, nothing is left.
+TEST_F(ScoreFilePermissions, aFailedSaveReportsItAndLeavesTheOldFileWhole) {
+    PlayerProcess::GiveToPlayer(".");
+    PlayerProcess::GiveToPlayer("scores.dat");
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit small{100, 100};
+                  report.Expect(setrlimit(RLIMIT_FSIZE, &small) == 0, "limits the file size");
+                  const auto error = ScoreFile::Write("scores.dat", ScoreFile::Defaults());
+                  report.Expect(error && !error->Message.empty(), "reports the failure");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(Read("scores.dat"), Saved(OnDisk));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"scores.dat"});
+}
