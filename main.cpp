@@ -4,7 +4,40 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* Usage = "Aufruf: zorbel [--help | --version]\n"
+                              "Zorbel " ZORBEL_VERSION ", ein Legespiel mit farbigen Kacheln.\n"
+                              "Die Bestenliste steht in \"scores.dat\" im aktuellen Verzeichnis.\n"
+                              "  --help     diese Hilfe zeigen\n"
+                              "  --version  die Version zeigen\n";
+
+// Answers --help and --version on the terminal, before anything needs a display, and tells whether
+// it did. Every other argument is ignored.
+bool AnswerCommandLine(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::fputs(Usage, stdout);
+            return true;
+        }
+        if (argument == "--version") {
+            std::puts("Zorbel " ZORBEL_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (AnswerCommandLine(argc, argv)) {
+        return 0;
+    }
     QApplication application(argc, argv);
     // Lets a desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));

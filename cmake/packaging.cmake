@@ -10,7 +10,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile-clearing puzzle with three levels")
 set(CPACK_PACKAGE_DESCRIPTION "A board of 20 x 12 coloured tiles: a click removes a connected group
 of one colour and scores the square of its size. Three levels deal four, five or six
 colours; the five best results of each are kept.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/zorbel/zorbel)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

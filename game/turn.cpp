@@ -15,8 +15,10 @@ bool GameState::PreviewGroup(int n) {
 }
 
 std::string GameState::PreviewText() const {
-    return " " + std::to_string(GroupSize * GroupSize) + " Punkte ( " + std::to_string(GroupSize) +
-           " Felder )";
+    // Appended rather than put in front of a number: GCC 12 falsely warns of overlapping copies there.
+    std::string text = " ";
+    text += std::to_string(GroupSize * GroupSize) + " Punkte ( " + std::to_string(GroupSize) + " Felder )";
+    return text;
 }
 
 bool GameState::RemoveGroup(int n) {
