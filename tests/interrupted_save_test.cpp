@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 
@@ -19,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<char>;
 using Clock = std::chrono::steady_clock;
 
 HighScoreTables Filled(const std::string& name, std::int32_t points) {
@@ -30,11 +28,6 @@ HighScoreTables Filled(const std::string& name, std::int32_t points) {
         }
     }
     return tables;
-}
-
-Bytes FileBytes() {
-    std::ifstream in(ScoreFile::FileName, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 // Runs in the child until it is killed: saves one table after the other, starting with the one
@@ -56,9 +49,9 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
     const auto started = Clock::now();
     ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[1]).has_value());
     const auto saveTime = std::max<Clock::duration>(Clock::now() - started, std::chrono::microseconds(200));
-    const Bytes second = FileBytes();
+    const Bytes second = ReadBytes(ScoreFile::FileName);
     ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables[0]).has_value());
-    const Bytes first = FileBytes();
+    const Bytes first = ReadBytes(ScoreFile::FileName);
 
     // Kills land anywhere from before the first save to a few saves into the child's run.
     std::mt19937 random(20240229);
@@ -79,7 +72,7 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         killedInASave += fs::remove("scores.dat.new");
-        const Bytes now = FileBytes();
+        const Bytes now = ReadBytes(ScoreFile::FileName);
         ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
         const int found = now == first ? 0 : 1;
         changed += found != onDisk;

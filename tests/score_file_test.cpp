@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "game_state.h"
 #include "score_file.h"
 #include "scratch_directory.h"
@@ -6,13 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 Bytes Record(unsigned char length, const std::string& name, std::int32_t points) {
     Bytes record(20, 0);
@@ -38,11 +36,6 @@ const Bytes DefaultRecord = Record(12, "------------", 0);
 
 class ScoreFileTest : public ::testing::Test {
 protected:
-    static Bytes FileBytes() {
-        std::ifstream in("scores.dat", std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-
     static void WriteFile(const Bytes& bytes) {
         std::ofstream out("scores.dat", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -54,7 +47,7 @@ protected:
 
 TEST_F(ScoreFileTest, firstStartCreatesTheDefaultFileAndLoadsIt) {
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(FileBytes(), Repeated(DefaultRecord, 15));
+    EXPECT_EQ(ReadBytes("scores.dat"), Repeated(DefaultRecord, 15));
     for (const HighScoreTable& table : state_.HighScores) {
         for (const HighScoreEntry& entry : table) {
             EXPECT_EQ(entry, (HighScoreEntry{"------------", 0}));
@@ -76,7 +69,7 @@ TEST_F(ScoreFileTest, savesEveryRecordByteForByteAndReadsItBack) {
                               Record(12, "J\xFCrgen M\xFClle", 70000), Repeated(DefaultRecord, 4)}) {
         expected.insert(expected.end(), part.begin(), part.end());
     }
-    EXPECT_EQ(FileBytes(), expected);
+    EXPECT_EQ(ReadBytes("scores.dat"), expected);
 
     GameState reloaded(2);
     ASSERT_FALSE(reloaded.InitScores().has_value());
@@ -91,7 +84,7 @@ TEST_F(ScoreFileTest, aLongerFileLoadsItsFirstFifteenRecords) {
     EXPECT_FALSE(state_.InitScores().has_value());
     EXPECT_EQ(state_.HighScores[2][4], (HighScoreEntry{"Ada", 9}));
     ASSERT_FALSE(state_.SaveScores().has_value());
-    EXPECT_EQ(FileBytes().size(), 300u) << "the rest disappears at the next save";
+    EXPECT_EQ(ReadBytes("scores.dat").size(), 300u) << "the rest disappears at the next save";
 }
 
 TEST_F(ScoreFileTest, aShortFileStopsWithAReadErrorAndKeepsWhatWasRead) {
@@ -126,7 +119,7 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "File access denied");
-    EXPECT_EQ(FileBytes(), bytes);
+    EXPECT_EQ(ReadBytes("scores.dat"), bytes);
 }
 
 TEST_F(ScoreFileTest, aFailedSaveReportsItAndLeavesTheOldFileWhole) {
@@ -137,7 +130,7 @@ TEST_F(ScoreFileTest, aFailedSaveReportsItAndLeavesTheOldFileWhole) {
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->Message.empty());
-    EXPECT_EQ(FileBytes(), bytes);
+    EXPECT_EQ(ReadBytes("scores.dat"), bytes);
 }
 
 TEST_F(ScoreFileTest, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {
