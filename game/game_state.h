@@ -13,31 +13,40 @@
 
 // The game in progress and the high score tables. The main window owns the one
 // instance; every rule works on it directly and takes at most a cell number or a name.
+// The members are grouped by the file that defines them.
 class GameState {
 public:
     Grid Board;
-    std::int32_t Level = 0;     // 1 "leicht", 2 "normal", 3 "schwer"; also picks the high score table
+    std::int32_t Level = 0;     // 1 to LevelCount, see LevelNames; also picks the high score table
     std::int32_t Score = 0;     // points of the current game
     std::int32_t Remaining = 0; // non-empty cells
     std::int32_t GroupSize = 0; // cells of the group marked last
     HighScoreTables HighScores{};
 
+    // deal.cpp
+
     // Seeds the deal from the clock.
     GameState();
     // A fixed seed, for repeatable deals.
     explicit GameState(std::uint32_t seed);
-
     // A new game at the given level; never looks at whether the board can be played.
     void Deal(int level);
+
+    // tile_groups.cpp
 
     bool HasPartner(int n) const;
     // Marks the group containing n and adds its newly marked cells to GroupSize.
     void MarkGroup(int n);
+
+    // board_collapse.cpp
+
     // Lets tiles fall into gaps, then closes empty columns from the right. Moves colours only.
     void CollapseBoard();
     bool MovesLeft() const;
 
-    // The steps of a turn, in the order the main window calls them around its refresh and dialogs.
+    // turn.cpp: the steps of a turn, in the order the main window calls them around its refresh
+    // and dialogs.
+
     // Counts the group at n into GroupSize and leaves the board as it was; false when n cannot be played.
     bool PreviewGroup(int n);
     // The status text for the group counted last, e.g. " 9 Punkte ( 3 Felder )".
@@ -47,10 +56,11 @@ public:
     // Called once the board shows a removal: adds the board-clear bonus; true when the game is over.
     bool FinishRemoval();
 
+    // high_scores.cpp
+
     bool IsHighScore() const;
     // name is UTF-8 as typed; it is stored as its first 12 Windows-1252 characters. Score becomes 0.
     void InsertScore(const std::string& name);
-
     // Loads the tables from "scores.dat" in the working directory, creating the default file first
     // when there is none. A file that cannot be opened or created is skipped without an error.
     [[nodiscard]] std::optional<ScoreFileError> InitScores();
@@ -60,6 +70,8 @@ public:
     [[nodiscard]] std::optional<ScoreFileError> SaveScores();
 
 private:
+    // turn.cpp
+
     // Marks and counts the group at n when n can be played; a cell without a partner is left alone.
     bool MarkPlayableGroup(int n);
     void ClearMarks();
@@ -71,5 +83,5 @@ private:
     HighScoreTables scoresOnDisk_{};
     std::vector<std::pair<std::int32_t, HighScoreEntry>> unsavedEntries_;
 
-    std::mt19937 random_;
+    std::mt19937 random_; // draws the deal's colours
 };

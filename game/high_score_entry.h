@@ -16,6 +16,9 @@ struct HighScoreEntry {
 constexpr int LevelCount = 3;
 constexpr int RanksPerLevel = 5;
 
+// What the level choice and the high score tables call levels 1 to LevelCount.
+constexpr std::array<const char*, LevelCount> LevelNames{"leicht", "normal", "schwer"};
+
 // Ranked best first; nothing but the insertion rule ever orders it.
 using HighScoreTable = std::array<HighScoreEntry, RanksPerLevel>;
 using HighScoreTables = std::array<HighScoreTable, LevelCount>;

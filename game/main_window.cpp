@@ -26,15 +26,11 @@
 
 namespace {
 
-constexpr int TileSize = 25;
+// The status bar's panels: each figure stands right of its caption.
+enum StatusPanel { ScoreCaption, ScorePanel, RemainingCaption, RemainingPanel, PreviewCaption, PreviewPanel };
 
 QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
-}
-
-// The tile's name, "MultiImage" and the cell number, is its only link to its cell.
-int CellOf(const TMultiImage* tile) {
-    return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
 }
 
 // What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
@@ -87,6 +83,10 @@ QString ApplicationTitle(const QString& programFile) {
     return name.left(1) + name.mid(1).toLower();
 }
 
+int CellOf(const TMultiImage* tile) {
+    return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
+}
+
 TForm1::TForm1()
     : ImageList1(CreateTileImages())
     , hold_(new InputHold(this)) {
@@ -113,9 +113,9 @@ void TForm1::CreateControls() {
     StatusBar1 = new TStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setGeometry(0, 318, 632, 22);
-    StatusBar1->SetPanelText(0, "Punkte");
-    StatusBar1->SetPanelText(2, "Restfelder");
-    StatusBar1->SetPanelText(4, "Vorschau");
+    StatusBar1->SetPanelText(ScoreCaption, "Punkte");
+    StatusBar1->SetPanelText(RemainingCaption, "Restfelder");
+    StatusBar1->SetPanelText(PreviewCaption, "Vorschau");
     ChainTabOrder();
     Button1->setFocus();
 }
@@ -141,9 +141,9 @@ void TForm1::CreateBoard() {
 void TForm1::CreateSidePanel() {
     Panel3 = PlaceFrame(this, "Panel3", {520, 8, 105, 302}, QFrame::Panel | QFrame::Raised);
     RadioGroup1 = Place<QGroupBox>(Panel3, "RadioGroup1", " Level ", {8, 15, 89, 106});
-    RadioButton1 = Place<QRadioButton>(Panel3, "RadioButton1", "leicht", {24, 38, 65, 17});
-    RadioButton2 = Place<QRadioButton>(Panel3, "RadioButton2", "normal", {24, 66, 65, 17});
-    RadioButton3 = Place<QRadioButton>(Panel3, "RadioButton3", "schwer", {24, 94, 65, 17});
+    RadioButton1 = Place<QRadioButton>(Panel3, "RadioButton1", LevelNames[0], {24, 38, 65, 17});
+    RadioButton2 = Place<QRadioButton>(Panel3, "RadioButton2", LevelNames[1], {24, 66, 65, 17});
+    RadioButton3 = Place<QRadioButton>(Panel3, "RadioButton3", LevelNames[2], {24, 94, 65, 17});
     RadioButton2->setChecked(true);
     Button2 = Place<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
     Button4 = Place<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
@@ -217,17 +217,17 @@ void TForm1::DescribeCursor() {
 }
 
 void TForm1::ShowStatus() {
-    StatusBar1->SetPanelText(1, QString::number(state_.Score));
-    StatusBar1->SetPanelText(3, QString::number(state_.Remaining));
-    StatusBar1->SetPanelText(5, " Rechte Maustaste");
+    StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score));
+    StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining));
+    StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
 }
 
 void TForm1::ShowScores() {
-    for (int t = 0; t < LevelCount; ++t) {
-        for (int i = 1; i <= RanksPerLevel; ++i) {
-            const HighScoreEntry& entry = state_.HighScores[t][i - 1];
-            Form3->Label(9 + 10 * t + i)->setText(QString::fromStdString(Windows1252ToUtf8(entry.Name)));
-            Form3->Label(14 + 10 * t + i)->setText(QString::number(entry.Points));
+    for (int level = 1; level <= LevelCount; ++level) {
+        for (int rank = 1; rank <= RanksPerLevel; ++rank) {
+            const HighScoreEntry& entry = state_.HighScores[level - 1][rank - 1];
+            Form3->NameLabel(level, rank)->setText(QString::fromStdString(Windows1252ToUtf8(entry.Name)));
+            Form3->PointsLabel(level, rank)->setText(QString::number(entry.Points));
         }
     }
 }
@@ -244,7 +244,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     const int n = CellOf(sender);
     if (button == Qt::RightButton) {
         if (state_.PreviewGroup(n)) {
-            StatusBar1->SetPanelText(5, QString::fromStdString(state_.PreviewText()));
+            StatusBar1->SetPanelText(PreviewPanel, QString::fromStdString(state_.PreviewText()));
         }
         return;
     }

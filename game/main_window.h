@@ -24,6 +24,9 @@ class TTileCursor;
 // the first in lower case. It captions the message and error boxes.
 QString ApplicationTitle(const QString& programFile);
 
+// The cell a tile shows: its name is "MultiImage" and the cell number, its only link to its cell.
+int CellOf(const TMultiImage* tile);
+
 // The main window: the board, the level choice, four buttons and the status bar.
 // It owns the game state and hands every move to the rules.
 class TForm1 : public QWidget {

@@ -37,6 +37,10 @@ TEST(CollapseBoard, lowersAFullColumnByOneWhenItsBottomTileGoes) {
     EXPECT_EQ(Collapsed(gap), Settled(expected));
 }
 
+TEST(CollapseBoard, fillsAGapInTheLastCell) {
+    EXPECT_EQ(Collapsed({"...................2", "1111111111111111111."}), Settled({"11111111111111111112"}));
+}
+
 TEST(CollapseBoard, keepsTheOrderOfFallingTilesAcrossSeveralGaps) {
     EXPECT_EQ(Collapsed({"1.25", "..36", "2..7", "....", "3948"}), Settled({"...5", "1.26", "2.37", "3948"}));
 }
@@ -67,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"1..23451234512345123", "1..54321543215432154"},
                    {"123451234512345123", "154321543215432154"}},
         ColumnCase{"columns emptied in the middle", {"1..2....3", "4..5....6"}, {"123", "456"}},
+        ColumnCase{"a column of full height moves whole",
+                   {".1", ".2", ".3", ".4", ".5", ".6", ".1", ".2", ".3", ".4", ".5", ".6"},
+                   {"1", "2", "3", "4", "5", "6", "1", "2", "3", "4", "5", "6"}},
         ColumnCase{"an empty rightmost column stays empty", {"1111111111111111111"}, {"1111111111111111111"}},
         ColumnCase{"an empty board", {}, {}},
         ColumnCase{"only the rightmost column left", {"...................6"}, {"6"}}));

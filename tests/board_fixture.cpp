@@ -1,5 +1,7 @@
 #include "board_fixture.h"
 
+#include "game_state.h"
+
 #include <stdexcept>
 
 Grid BoardFromRows(const std::vector<std::string>& rows) {
@@ -32,4 +34,12 @@ std::vector<std::string> RowsOf(const Grid& board) {
         rows.push_back(row);
     }
     return rows;
+}
+
+void SetBoard(GameState& state, const std::vector<std::string>& rows) {
+    state.Board = BoardFromRows(rows);
+    state.Remaining = 0;
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        state.Remaining += state.Board[n].Color != 0;
+    }
 }

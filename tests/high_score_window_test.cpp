@@ -42,8 +42,22 @@ TEST(HighScoreWindow, isAFixedWindowWithACloseAndAMinimiseBox) {
 }
 
 TEST(HighScoreWindow, laysOutThreeTablesWithNumberedLabels) {
+    // Per table: title, name head, points head; then the names and the points of ranks 1 to 5.
+    struct Table {
+        int title;
+        int nameHead;
+        int pointsHead;
+        int names[5];
+        int points[5];
+    };
+    const Table tables[] = {
+        {1, 2, 3, {10, 11, 12, 13, 14}, {15, 16, 17, 18, 19}},
+        {4, 5, 6, {20, 21, 22, 23, 24}, {25, 26, 27, 28, 29}},
+        {7, 8, 9, {30, 31, 32, 33, 34}, {35, 36, 37, 38, 39}},
+    };
     TForm3 form;
     for (int table = 0; table < 3; ++table) {
+        const Table& numbers = tables[table];
         const auto* panel = form.findChild<QWidget*>(QStringLiteral("Panel%1").arg(table + 1));
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->geometry(), QRect(6 + 168 * table, 6, 163, 187));
@@ -51,20 +65,24 @@ TEST(HighScoreWindow, laysOutThreeTablesWithNumberedLabels) {
         ASSERT_NE(rule, nullptr);
         EXPECT_EQ(rule->geometry(), QRect(12, table == 0 ? 55 : 54, 138, 2));
 
-        QLabel* title = form.Label(3 * table + 1);
+        QLabel* title = form.Label(numbers.title);
         EXPECT_EQ(title->text(), Titles[table]);
         EXPECT_EQ(title->pos(), QPoint(12, 6));
         EXPECT_EQ(title->font().pixelSize(), 16);
         EXPECT_TRUE(title->font().bold());
-        EXPECT_EQ(form.Label(3 * table + 2)->text(), "Spielername");
-        EXPECT_EQ(form.Label(3 * table + 2)->pos(), QPoint(12, 36));
-        EXPECT_EQ(form.Label(3 * table + 3)->text(), "Punkte");
-        EXPECT_EQ(form.Label(3 * table + 3)->pos(), QPoint(114, 36));
+        EXPECT_EQ(form.Label(numbers.nameHead)->text(), "Spielername");
+        EXPECT_EQ(form.Label(numbers.nameHead)->pos(), QPoint(12, 36));
+        EXPECT_EQ(form.Label(numbers.pointsHead)->text(), "Punkte");
+        EXPECT_EQ(form.Label(numbers.pointsHead)->pos(), QPoint(114, 36));
 
         for (int rank = 1; rank <= 5; ++rank) {
             const int top = 66 + 24 * (rank - 1);
-            QLabel* name = form.Label(10 * table + 9 + rank);
-            QLabel* points = form.Label(10 * table + 14 + rank);
+            QLabel* name = form.Label(numbers.names[rank - 1]);
+            QLabel* points = form.Label(numbers.points[rank - 1]);
+            EXPECT_EQ(form.NameLabel(table + 1, rank), name);
+            EXPECT_EQ(form.PointsLabel(table + 1, rank), points);
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(points, nullptr);
             EXPECT_EQ(name->parentWidget(), panel);
             EXPECT_EQ(name->geometry(), QRect(12, top, 85, 13)) << name->objectName().toStdString();
             EXPECT_TRUE(name->alignment() & Qt::AlignLeft);

@@ -64,8 +64,8 @@ struct Expectation {
     GameState after;
     bool newGame = false;
     bool over = false;
-    QString panel1;
-    QString panel5;
+    QString panel1{};
+    QString panel5{};
     std::size_t dialogsBefore = 0;
 };
 
@@ -156,8 +156,7 @@ void Storm::SetUpBoard() {
     }
     GameState& state = form_.State();
     state.Deal(Uniform(random_, 1, 3));
-    state.Board = BoardFromRows(rows);
-    state.Remaining = height * width;
+    SetBoard(state, rows);
     bar_->SetPanelText(1, "0");
     bar_->SetPanelText(3, QString::number(state.Remaining));
     form_.ShowImages();
@@ -244,7 +243,7 @@ Expectation Storm::Predict(QObject* receiver, Qt::MouseButton button) const {
         return expected;
     }
     GameState& after = expected.after;
-    const int n = receiver->objectName().mid(10).toInt();
+    const int n = CellOf(static_cast<const TMultiImage*>(receiver));
     if (button == Qt::RightButton) {
         if (after.PreviewGroup(n)) {
             expected.panel5 = QString::fromStdString(after.PreviewText());

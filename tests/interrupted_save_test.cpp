@@ -1,6 +1,6 @@
 #include "player_process.h"
 #include "score_file.h"
-#include "score_file_test_files.h"
+#include "test_files.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "about_box.h"
 #include "board_fixture.h"
+#include "test_files.h"
 #include "high_score_window.h"
 #include "main_window.h"
 #include "modal_script.h"
@@ -17,35 +18,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using TestFiles::Bytes;
 
 Bytes DefaultFile() {
-    Bytes record(20, 0);
-    record[0] = 12;
-    std::fill_n(record.begin() + 1, 12, '-');
-    Bytes bytes;
-    for (int i = 0; i < 15; ++i) {
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    return TestFiles::Repeated(TestFiles::DefaultRecord, 15);
 }
 
 } // namespace
@@ -66,13 +57,8 @@ protected:
 
     // A settled board of the given rows at the given level, shown in the tiles.
     void Play(const std::vector<std::string>& rows, int level = 2) {
-        GameState& state = form1_->State();
-        state.Deal(level);
-        state.Board = BoardFromRows(rows);
-        state.Remaining = 0;
-        for (int n = 1; n <= Grid::CellCount; ++n) {
-            state.Remaining += state.Board[n].Color != 0;
-        }
+        form1_->State().Deal(level);
+        SetBoard(form1_->State(), rows);
         form1_->ShowImages();
     }
 
@@ -169,7 +155,7 @@ TEST_F(MainWindowTest, startsWithTheDealShownAndTheScoreFileCreated) {
     Start();
     EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
     EXPECT_EQ(form1_->State().Level, 2);
-    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+    EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
 }
 
 // Nobody sees grey tiles or a board without its score file: every tile's first paint shows a colour
@@ -287,8 +273,8 @@ TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
     EXPECT_EQ(Panel(1), "1013") << "4 + 1000 on top of 9, still shown after the entry";
     EXPECT_EQ(Panel(3), "0");
     EXPECT_EQ(form1_->State().Score, 0);
-    EXPECT_EQ(form3_->Label(20)->text(), "Jürgen");
-    EXPECT_EQ(form3_->Label(25)->text(), "1013");
+    EXPECT_EQ(form3_->NameLabel(2, 1)->text(), "Jürgen");
+    EXPECT_EQ(form3_->PointsLabel(2, 1)->text(), "1013");
 
     Bytes expected = DefaultFile();
     const Bytes entry = {6, 'J', 0xFC, 'r', 'g', 'e', 'n'};
@@ -296,24 +282,90 @@ TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
     std::fill_n(expected.begin() + 107, 6, 0);
     expected[116] = 1013 % 256;
     expected[117] = 1013 / 256;
-    Bytes saved = ReadBytes("scores.dat");
+    Bytes saved = TestFiles::Read("scores.dat");
     ASSERT_EQ(saved.size(), 300u);
     std::fill_n(saved.begin() + 107, 6, 0); // the bytes after the name mean nothing
     EXPECT_EQ(saved, expected);
 }
 
-TEST_F(MainWindowTest, aNameLongerThanTwelveIsCutAndTheFieldTakes255) {
+// The prompt takes up to 255 characters; the entry keeps the first twelve, shown as typed.
+TEST_F(MainWindowTest, aTypedNameIsEnteredCutToTwelveCharacters) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        unsigned char lengthByte;
+    } cases[] = {
+        {"A & B <b>long</b> name", "A & B <b>lon", 12},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        fs::remove("scores.dat");
+        Start();
+        Play({"33"});
+        int maxLength = 0;
+        dialogs_.Then([&](QWidget* dialog) {
+            maxLength = dialog->findChild<QLineEdit*>()->maxLength();
+            ModalScript::TypeName(dialog, c.typed);
+        });
+        dialogs_.Then(&ModalScript::Close);
+        Click(221);
+        ASSERT_TRUE(dialogs_.Done()) << c.typed;
+        EXPECT_EQ(maxLength, 255);
+        EXPECT_EQ(form3_->NameLabel(2, 1)->text(), c.shown);
+        EXPECT_EQ(form3_->PointsLabel(2, 1)->text(), "1004");
+        const Bytes saved = TestFiles::Read("scores.dat");
+        ASSERT_EQ(saved.size(), 300u);
+        EXPECT_EQ(saved[100], c.lengthByte) << "the first record of the second table: " << c.typed;
+    }
+}
+
+// Choosing a level only takes effect with the next deal, so the ended game's level gets the entry.
+TEST_F(MainWindowTest, anEntryGoesToTheTableOfTheLevelTheGameWasDealtAt) {
     Start();
-    Play({"33"});
-    int maxLength = 0;
-    dialogs_.Then([&](QWidget* dialog) {
-        maxLength = dialog->findChild<QLineEdit*>()->maxLength();
-        ModalScript::TypeName(dialog, "A & B <b>long</b> name");
-    });
+    Play({"66"}, 1);
+    QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
+    dialogs_.Then([](QWidget* dialog) { ModalScript::TypeName(dialog, "Lea"); });
     dialogs_.Then(&ModalScript::Close);
     Click(221);
-    EXPECT_EQ(maxLength, 255);
-    EXPECT_EQ(form3_->Label(20)->text(), "A & B <b>lon");
+    ASSERT_TRUE(dialogs_.Done());
+    EXPECT_EQ(form1_->State().HighScores[0][0], (HighScoreEntry{"Lea", 1004}));
+    EXPECT_EQ(form1_->State().HighScores[2][0], (HighScoreEntry{"------------", 0}));
+    EXPECT_EQ(form3_->NameLabel(1, 1)->text(), "Lea");
+    EXPECT_EQ(form3_->NameLabel(3, 1)->text(), "------------");
+    const Bytes saved = TestFiles::Read("scores.dat");
+    ASSERT_EQ(saved.size(), 300u);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 4), (Bytes{3, 'L', 'e', 'a'}));
+    EXPECT_EQ(saved[200], 12) << "the third table's first record is still the default";
+}
+
+// The end-of-game dialogs open over the settled board and the final figures, bonus included.
+TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
+    const struct {
+        const char* dialog;
+        std::vector<std::string> rows;
+        std::int32_t fifthEntry;
+        const char* score;
+        const char* remaining;
+    } cases[] = {
+        {"Game Over !", {"3", "11"}, 4, "4", "1"},
+        {"the name prompt", {"66"}, 0, "1004", "0"},
+    };
+    for (const auto& c : cases) {
+        Start();
+        Play(c.rows);
+        form1_->State().HighScores[1][4].Points = c.fifthEntry;
+        QStringList shown;
+        std::vector<std::string> pictures;
+        dialogs_.Then([&](QWidget* dialog) {
+            shown = {Panel(1), Panel(3), Panel(5)};
+            pictures = Pictures();
+            ModalScript::Close(dialog);
+        });
+        Click(221);
+        ASSERT_TRUE(dialogs_.Done()) << c.dialog;
+        EXPECT_EQ(shown, QStringList({c.score, c.remaining, " Rechte Maustaste"})) << c.dialog;
+        EXPECT_EQ(pictures, RowsOf(form1_->State().Board)) << c.dialog;
+    }
 }
 
 TEST_F(MainWindowTest, aCancelledNamePromptRecordsNothing) {
@@ -323,7 +375,7 @@ TEST_F(MainWindowTest, aCancelledNamePromptRecordsNothing) {
     Click(221);
     ASSERT_TRUE(dialogs_.Done());
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u);
-    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+    EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
     EXPECT_EQ(form1_->State().HighScores[1][0].Points, 0);
 }
 
@@ -366,7 +418,7 @@ TEST_F(MainWindowTest, aFailedSaveIsShownAndKeepsTheEntryForThisRun) {
     EXPECT_EQ(dialogs_.SeenDialogs()[1].title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(dialogs_.SeenDialogs()[1].text, "File access denied.");
     EXPECT_EQ(form1_->State().HighScores[1][0], (HighScoreEntry{"Emil", 1004}));
-    EXPECT_EQ(ReadBytes("scores.dat"), DefaultFile());
+    EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
 }
 
 TEST_F(MainWindowTest, aShortScoreFileIsReportedAtStartAndTheBoardStillShows) {
@@ -380,39 +432,71 @@ TEST_F(MainWindowTest, aShortScoreFileIsReportedAtStartAndTheBoardStillShows) {
     EXPECT_EQ(form1_->State().HighScores[0][1].Points, 0x01010101) << "the records read before stay";
 }
 
-TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
-    Start();
-    Play({"22", "11"});
-    // Post a second click on cell 221 the moment the refresh repaints it. Handled at once, it would
-    // clear the board inside the first turn, which would then add the bonus a second time.
-    struct PostOnPaint : QObject {
-        explicit PostOnPaint(TStatusBar* bar)
-            : bar(bar) {}
-        bool eventFilter(QObject* tile, QEvent* event) override {
-            if (event->type() == QEvent::Paint && !posted) {
-                posted = true;
-                scoreAtPaint = bar->PanelText(1);
-                const QPointF center = static_cast<QWidget*>(tile)->rect().center();
-                QCoreApplication::postEvent(tile,
-                                            new QMouseEvent(QEvent::MouseButtonRelease, center,
-                                                            static_cast<QWidget*>(tile)->mapToGlobal(center),
-                                                            Qt::LeftButton, Qt::NoButton, {}));
-            }
-            return false;
+// Posts input once, the moment the watched widget first repaints.
+class PostOnPaint : public QObject {
+public:
+    explicit PostOnPaint(std::function<void()> post)
+        : post_(std::move(post)) {}
+
+    bool Posted() const { return posted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !posted_) {
+            posted_ = true;
+            post_();
         }
-        TStatusBar* bar;
-        bool posted = false;
+        return false;
+    }
+
+private:
+    std::function<void()> post_;
+    bool posted_ = false;
+};
+
+// A second click on cell 221, posted the moment the refresh repaints it, either straight at the tile
+// or, as real input comes, at the window's native window. Handled at once, it would clear the board
+// inside the first turn, which would then add the bonus a second time.
+TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
+    const auto atTile = [this] {
+        TMultiImage* tile = Tile(221);
+        const QPointF center = tile->rect().center();
+        QCoreApplication::postEvent(tile, new QMouseEvent(QEvent::MouseButtonRelease, center,
+                                                          tile->mapToGlobal(center), Qt::LeftButton,
+                                                          Qt::NoButton, {}));
+    };
+    const auto atNativeWindow = [this] {
+        QWindow* window = form1_->windowHandle();
+        const QPointF center = TileCenter(221);
+        const QPointF global = window->mapToGlobal(center);
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, center, global,
+                                                            Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, center, global,
+                                                            Qt::LeftButton, Qt::NoButton, {}));
+    };
+    const std::pair<const char*, std::function<void()>> targets[] = {
+        {"the tile", atTile},
+        {"the native window", atNativeWindow},
+    };
+    for (const auto& [target, post] : targets) {
+        Start();
+        Play({"22", "11"});
+        const std::size_t before = dialogs_.SeenDialogs().size();
         QString scoreAtPaint;
-    } injector(Find<TStatusBar>("StatusBar1"));
-    Tile(221)->installEventFilter(&injector);
-    dialogs_.Then(&ModalScript::Cancel);
-    Click(221);
-    Tile(221)->removeEventFilter(&injector);
-    ASSERT_TRUE(injector.posted);
-    EXPECT_EQ(injector.scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown";
-    EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "one end of the game";
-    EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
-    EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
+        PostOnPaint injector([&] {
+            scoreAtPaint = Panel(1);
+            post();
+        });
+        Tile(221)->installEventFilter(&injector);
+        dialogs_.Then(&ModalScript::Cancel);
+        Click(221);
+        Tile(221)->removeEventFilter(&injector);
+        ASSERT_TRUE(injector.Posted()) << target;
+        EXPECT_EQ(scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown: " << target;
+        EXPECT_EQ(dialogs_.SeenDialogs().size(), before + 1) << "one end of the game: " << target;
+        EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once: " << target;
+        EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({}))) << target;
+    }
 }
 
 TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
@@ -447,10 +531,10 @@ TEST_F(MainWindowTest, opensTheHighScoreWindowAndTheAboutBoxModally) {
     ASSERT_TRUE(dialogs_.Done());
     EXPECT_EQ(dialogs_.SeenDialogs()[0].className, "TForm3");
     EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TAboutBox");
-    EXPECT_EQ(form3_->Label(10)->text(), "------------");
-    EXPECT_EQ(form3_->Label(15)->text(), "0");
-    EXPECT_EQ(form3_->Label(34)->text(), "Zo&e");
-    EXPECT_EQ(form3_->Label(39)->text(), "77");
+    EXPECT_EQ(form3_->NameLabel(1, 1)->text(), "------------");
+    EXPECT_EQ(form3_->PointsLabel(1, 1)->text(), "0");
+    EXPECT_EQ(form3_->NameLabel(3, 5)->text(), "Zo&e");
+    EXPECT_EQ(form3_->PointsLabel(3, 5)->text(), "77");
 }
 
 TEST_F(MainWindowTest, everyTextFitsItsControl) {

@@ -6,6 +6,20 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog the script cannot answer as told fails the running test and is closed, so the test goes
+// on and reports it instead of hanging or crashing.
+void Refuse(QWidget* dialog, const char* expected) {
+    ADD_FAILURE() << "expected " << expected << ", got the dialog " << dialog->metaObject()->className()
+                  << " \"" << dialog->windowTitle().toStdString() << "\"";
+    ModalScript::Close(dialog);
+}
+
+} // namespace
+
 ModalScript::ModalScript()
     : timer_(new QTimer) {
     QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
@@ -46,7 +60,7 @@ void ModalScript::Poll() {
     } else if (otherwise_) {
         otherwise_(dialog);
     } else {
-        Cancel(dialog); // unexpected: recorded and closed, so the test fails instead of hanging
+        Refuse(dialog, "no dialog");
     }
     if (answered_ && !answered_->isVisible()) {
         answered_ = nullptr;
@@ -55,19 +69,37 @@ void ModalScript::Poll() {
 
 void ModalScript::TypeName(QWidget* dialog, const QString& name) {
     auto* input = qobject_cast<QInputDialog*>(dialog);
+    if (input == nullptr) {
+        Refuse(dialog, "a text prompt");
+        return;
+    }
     input->setTextValue(name);
     input->accept();
 }
 
 void ModalScript::Cancel(QWidget* dialog) {
-    qobject_cast<QDialog*>(dialog)->reject();
+    if (qobject_cast<QInputDialog*>(dialog) == nullptr) {
+        Refuse(dialog, "a text prompt");
+        return;
+    }
+    Close(dialog);
 }
 
 void ModalScript::PressOk(QWidget* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
-    box->button(QMessageBox::Ok)->click();
+    QAbstractButton* ok = box != nullptr ? box->button(QMessageBox::Ok) : nullptr;
+    if (ok == nullptr) {
+        Refuse(dialog, "a message box with an OK button");
+        return;
+    }
+    ok->click();
 }
 
+// A message box without a cancelling button ignores a close request, so dialogs are rejected.
 void ModalScript::Close(QWidget* dialog) {
-    dialog->close();
+    if (auto* modal = qobject_cast<QDialog*>(dialog)) {
+        modal->reject();
+    } else {
+        dialog->close();
+    }
 }

@@ -11,7 +11,8 @@ class QTimer;
 class QWidget;
 
 // Answers the modal dialogs a test expects, in order, from a timer that runs inside their own
-// event loops, and records what each dialog showed. A dialog nobody expected is recorded and closed.
+// event loops, and records what each dialog showed. A dialog nobody expected, or one of another
+// kind than its answer needs, fails the running test and is closed.
 class ModalScript {
 public:
     struct Seen {

@@ -1,7 +1,7 @@
 #include "game_state.h"
 #include "player_process.h"
 #include "score_file.h"
-#include "score_file_test_files.h"
+#include "test_files.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game_state.h"
 #include "native_file.h"
 #include "score_file.h"
-#include "score_file_test_files.h"
+#include "test_files.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -13,51 +13,20 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Record(unsigned char length, const std::string& name, std::int32_t points) {
-    Bytes record(20, 0);
-    record[0] = length;
-    std::copy(name.begin(), name.end(), record.begin() + 1);
-    for (int i = 0; i < 4; ++i) {
-        record[16 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(points) >> (8 * i));
-    }
-    return record;
-}
-
-Bytes Repeated(const Bytes& record, int count) {
-    Bytes bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
-}
-
-const Bytes DefaultRecord = Record(12, "------------", 0);
-
-} // namespace
+using TestFiles::Bytes;
+using TestFiles::DefaultRecord;
+using TestFiles::Record;
+using TestFiles::Repeated;
 
 class ScoreFileTest : public ::testing::Test {
 protected:
-    static Bytes FileBytes() {
-        std::ifstream in("scores.dat", std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static void WriteFile(const Bytes& bytes) {
-        std::ofstream out("scores.dat", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
     ScratchDirectory directory_;
     GameState state_{1};
 };
 
 TEST_F(ScoreFileTest, firstStartCreatesTheDefaultFileAndLoadsIt) {
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(FileBytes(), Repeated(DefaultRecord, 15));
+    EXPECT_EQ(TestFiles::Read("scores.dat"), Repeated(DefaultRecord, 15));
     for (const HighScoreTable& table : state_.HighScores) {
         for (const HighScoreEntry& entry : table) {
             EXPECT_EQ(entry, (HighScoreEntry{"------------", 0}));
@@ -79,7 +48,7 @@ TEST_F(ScoreFileTest, savesEveryRecordByteForByteAndReadsItBack) {
                               Record(12, "J\xFCrgen M\xFClle", 70000), Repeated(DefaultRecord, 4)}) {
         expected.insert(expected.end(), part.begin(), part.end());
     }
-    EXPECT_EQ(FileBytes(), expected);
+    EXPECT_EQ(TestFiles::Read("scores.dat"), expected);
 
     GameState reloaded(2);
     ASSERT_FALSE(reloaded.InitScores().has_value());
@@ -90,17 +59,17 @@ TEST_F(ScoreFileTest, aLongerFileLoadsItsFirstFifteenRecords) {
     Bytes bytes = Repeated(Record(3, "Ada", 9), 15);
     const Bytes extra = Record(3, "Bob", 1);
     bytes.insert(bytes.end(), extra.begin(), extra.end());
-    WriteFile(bytes);
+    TestFiles::Write("scores.dat", bytes);
     EXPECT_FALSE(state_.InitScores().has_value());
     EXPECT_EQ(state_.HighScores[2][4], (HighScoreEntry{"Ada", 9}));
     ASSERT_FALSE(state_.SaveScores().has_value());
-    EXPECT_EQ(FileBytes().size(), 300u) << "the rest disappears at the next save";
+    EXPECT_EQ(TestFiles::Read("scores.dat").size(), 300u) << "the rest disappears at the next save";
 }
 
 TEST_F(ScoreFileTest, aShortFileStopsWithAReadErrorAndKeepsWhatWasRead) {
     Bytes bytes = Repeated(Record(3, "Ada", 9), 6);
     bytes.resize(bytes.size() - 7);
-    WriteFile(bytes);
+    TestFiles::Write("scores.dat", bytes);
     const auto error = state_.InitScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "Read beyond end of file");
@@ -112,14 +81,14 @@ TEST_F(ScoreFileTest, aLengthByteAboveTwelveReadsAsTwelve) {
     Bytes bytes = Repeated(DefaultRecord, 15);
     const Bytes odd = Record(200, "abcdefghijkl", 3);
     std::copy(odd.begin(), odd.end(), bytes.begin() + 20);
-    WriteFile(bytes);
+    TestFiles::Write("scores.dat", bytes);
     EXPECT_FALSE(state_.InitScores().has_value());
     EXPECT_EQ(state_.HighScores[0][1], (HighScoreEntry{"abcdefghijkl", 3}));
 }
 
 TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     const Bytes bytes = Repeated(Record(4, "Emil", 40), 15);
-    WriteFile(bytes);
+    TestFiles::Write("scores.dat", bytes);
     fs::permissions("scores.dat", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(state_.InitScores().has_value());
@@ -129,7 +98,7 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "File access denied");
-    EXPECT_EQ(FileBytes(), bytes);
+    EXPECT_EQ(TestFiles::Read("scores.dat"), bytes);
 }
 
 // Whatever name a save picks for its new file, a file planted there in advance stays untouched.
@@ -212,7 +181,7 @@ TEST_F(ScoreFileTest, twoWindowsSavingInTurnKeepBothEntries) {
             ASSERT_FALSE(windows[i].SaveScores().has_value()) << c.setting;
         }
         EXPECT_EQ(windows[1].HighScores, expected) << c.setting << ": the window shows the merged tables";
-        EXPECT_EQ(FileBytes(), TestFiles::Saved(expected)) << c.setting;
+        EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(expected)) << c.setting;
     }
 }
 
@@ -232,5 +201,5 @@ TEST_F(ScoreFileTest, anEntryThatNoLongerRanksInTheFilesTableIsDropped) {
     windows[1].InsertScore("Bernd");
     ASSERT_FALSE(windows[1].SaveScores().has_value());
     EXPECT_EQ(windows[1].HighScores, windows[0].HighScores);
-    EXPECT_EQ(FileBytes(), TestFiles::Saved(windows[0].HighScores));
+    EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(windows[0].HighScores));
 }

@@ -1,16 +1,30 @@
 #include "scratch_directory.h"
 
-#include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name no other test, run or build tree uses at the same time: creating a directory fails when
+// it exists already, so the first one created is this test's own.
+fs::path CreateUniqueDirectory() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (;;) {
+        const fs::path candidate = fs::temp_directory_path() / ("zorbel-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace
+
 ScratchDirectory::ScratchDirectory()
-    : previous_(fs::current_path()) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory_ =
-        fs::temp_directory_path() / ("zorbel-" + std::string(test->test_suite_name()) + "-" + test->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
+    : previous_(fs::current_path())
+    , directory_(CreateUniqueDirectory()) {
     fs::current_path(directory_);
 }
 

@@ -65,6 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "....................", "....................", "3..................."},
                     1,
                     false},
+        PartnerCase{"cell 20 in the top row has no cell above",
+                    {"...................3", "", "", "", "", "", "", "", "", "", "", ""},
+                    20,
+                    false},
+        PartnerCase{"cell 220 with its partner below in 240",
+                    {"...................5", "...................5"},
+                    220,
+                    true},
         PartnerCase{"cell 240 with its partner on the left", {"..................44"}, 240, true}));
 
 TEST(MarkGroup, countsRingsAndUShapesOncePerCell) {

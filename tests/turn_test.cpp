@@ -8,11 +8,7 @@ namespace {
 GameState Playing(const std::vector<std::string>& rows) {
     GameState state(1);
     state.Deal(2);
-    state.Board = BoardFromRows(rows);
-    state.Remaining = 0;
-    for (int n = 1; n <= Grid::CellCount; ++n) {
-        state.Remaining += state.Board[n].Color != 0;
-    }
+    SetBoard(state, rows);
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "high_score_window.h"
 
+#include "high_score_entry.h"
 #include "placed_widgets.h"
 #include "window_font.h"
 
@@ -7,15 +8,19 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <array>
-
 namespace {
-
-constexpr std::array<const char*, 3> Levels{"leicht", "normal", "schwer"};
-constexpr int Ranks = 5;
 
 QString LabelName(int number) {
     return QStringLiteral("Label%1").arg(number);
+}
+
+// Each table's labels are numbered in tens: three titles and heads, then the names, then the points.
+int NameLabelNumber(int level, int rank) {
+    return 10 * level - 1 + rank;
+}
+
+int PointsLabelNumber(int level, int rank) {
+    return NameLabelNumber(level, rank) + RanksPerLevel;
 }
 
 // Entry labels keep their size, so a long name is cut off at the label's edge.
@@ -29,8 +34,8 @@ void PlaceTable(QWidget* window, int table) {
     const int first = 3 * table + 1;
     QFrame* panel = PlaceFrame(window, QStringLiteral("Panel%1").arg(table + 1),
                                QRect(6 + 168 * table, 6, 163, 187), QFrame::Panel | QFrame::Raised);
-    QLabel* title =
-        PlaceLabel(panel, LabelName(first), QStringLiteral("Level: %1").arg(Levels[table]), QPoint(12, 6));
+    QLabel* title = PlaceLabel(panel, LabelName(first), QStringLiteral("Level: %1").arg(LevelNames[table]),
+                               QPoint(12, 6));
     title->setFont(WindowFont(16, true));
     title->adjustSize();
     PlaceLabel(panel, LabelName(first + 1), QStringLiteral("Spielername"), QPoint(12, 36));
@@ -38,10 +43,10 @@ void PlaceTable(QWidget* window, int table) {
     // The first table's rule sits one pixel lower than the others'.
     PlaceFrame(panel, QStringLiteral("Bevel%1").arg(table + 1), QRect(12, table == 0 ? 55 : 54, 138, 2),
                QFrame::HLine | QFrame::Sunken);
-    for (int rank = 1; rank <= Ranks; ++rank) {
+    for (int rank = 1; rank <= RanksPerLevel; ++rank) {
         const int top = 66 + 24 * (rank - 1);
-        PlaceEntry(panel, 10 * table + 9 + rank, QRect(12, top, 85, 13), Qt::AlignLeft);
-        PlaceEntry(panel, 10 * table + 14 + rank, QRect(114, top, 35, 13), Qt::AlignRight);
+        PlaceEntry(panel, NameLabelNumber(table + 1, rank), QRect(12, top, 85, 13), Qt::AlignLeft);
+        PlaceEntry(panel, PointsLabelNumber(table + 1, rank), QRect(114, top, 35, 13), Qt::AlignRight);
     }
 }
 
@@ -55,10 +60,18 @@ TForm3::TForm3(QWidget* parent)
     close->setFocus();
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    for (int table = 0; table < int(Levels.size()); ++table)
+    for (int table = 0; table < LevelCount; ++table)
         PlaceTable(this, table);
 }
 
 QLabel* TForm3::Label(int number) const {
     return findChild<QLabel*>(LabelName(number));
+}
+
+QLabel* TForm3::NameLabel(int level, int rank) const {
+    return Label(NameLabelNumber(level, rank));
+}
+
+QLabel* TForm3::PointsLabel(int level, int rank) const {
+    return Label(PointsLabelNumber(level, rank));
 }

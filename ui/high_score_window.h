@@ -12,9 +12,12 @@ class TForm3 : public TFixedDialog {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    // Label1 to Label9: titles and column heads, three per table. For table t (0 "leicht",
-    // 1 "normal", 2 "schwer") and rank i (1 to 5), Label(10 t + 9 + i) holds the name and
-    // Label(10 t + 14 + i) the points. Entries show their text exactly, "&" and markup included.
-    // Null outside 1 to 39.
+    // Label1 to Label9: titles and column heads, three per table. Label10 to Label39: the entries,
+    // ten per table, names before points. Null outside 1 to 39.
     QLabel* Label(int number) const;
+
+    // The entry labels of level 1 to LevelCount and rank 1 to RanksPerLevel. Entries show their
+    // text exactly, "&" and markup included.
+    QLabel* NameLabel(int level, int rank) const;
+    QLabel* PointsLabel(int level, int rank) const;
 };

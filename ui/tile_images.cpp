@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int TileSize = 25;
 constexpr int EdgeWidth = 3;
 constexpr int FaceEnd = TileSize - EdgeWidth; // first pixel of the dark edges
 

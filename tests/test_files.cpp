@@ -1,4 +1,4 @@
-#include "score_file_test_files.h"
+#include "test_files.h"
 
 #include "score_file.h"
 
@@ -7,6 +7,26 @@
 #include <iterator>
 
 namespace TestFiles {
+
+Bytes Record(unsigned char length, const std::string& name, std::int32_t points) {
+    Bytes record(20, 0);
+    record[0] = length;
+    std::copy(name.begin(), name.end(), record.begin() + 1);
+    for (int i = 0; i < 4; ++i) {
+        record[16 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(points) >> (8 * i));
+    }
+    return record;
+}
+
+Bytes Repeated(const Bytes& record, int count) {
+    Bytes bytes;
+    for (int i = 0; i < count; ++i) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+const Bytes DefaultRecord = Record(12, "------------", 0);
 
 Bytes Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

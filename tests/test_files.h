@@ -2,6 +2,7 @@
 
 #include "high_score_entry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 namespace TestFiles {
 
 using Bytes = std::vector<unsigned char>;
+
+// A record as the file holds it: the length byte, the name, filler and little-endian points.
+Bytes Record(unsigned char length, const std::string& name, std::int32_t points);
+Bytes Repeated(const Bytes& record, int count);
+// "------------" with 0 points; fifteen of them are the file a first start writes.
+extern const Bytes DefaultRecord;
 
 Bytes Read(const std::filesystem::path& file);
 void Write(const std::filesystem::path& file, const Bytes& bytes);
