@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class InputHold;
@@ -47,8 +46,6 @@ private:
     void ShowError(const ScoreFileError& error);
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
     void EndGame();
-    // The name as typed; nothing when the player cancels.
-    std::optional<QString> AskForName();
     void Button1Click();
     void Button2Click();
     void Button3Click();
