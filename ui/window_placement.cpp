@@ -1,10 +1,12 @@
 #include "window_placement.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QPoint>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -65,16 +67,27 @@ private:
     // Kept from the hide event, before the window manager lets go of the window and its frame.
     void Hidden() {
         awaitingFrame_ = false;
-        lastPosition_ = window_->pos();
+        lastPosition_ = FramePosition();
     }
 
-    bool FrameKnown() const { return window_->frameGeometry() != window_->geometry(); }
+    // Asked of the native window: the widget keeps the frame it last saw, until its next move.
+    QMargins FrameMargins() const {
+        const QWindow* native = window_->windowHandle();
+        return native != nullptr ? native->frameMargins() : QMargins();
+    }
+
+    QPoint FramePosition() const {
+        const QWindow* native = window_->windowHandle();
+        return native != nullptr ? native->framePosition() : window_->pos();
+    }
+
+    bool FrameKnown() const { return !FrameMargins().isNull(); }
 
     // A window's position is that of its frame.
     void Centre() {
+        const QSize frame = window_->size().grownBy(FrameMargins());
         const QRect area = window_->screen()->availableGeometry();
-        window_->move(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window_->frameSize(), area).topLeft());
+        window_->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, area).topLeft());
     }
 
     QWidget* window_;
