@@ -68,7 +68,7 @@ TEST_P(SecondaryWindowPlacement, reopensWhereTheWindowManagerMovedIt) {
         Open(*window);
         const QPoint moved(37, 58);
         move.apply(window->windowHandle(), moved);
-        QTRY_COMPARE(move.position(*window), moved);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return move.position(*window) == moved; })) << move.name;
         const QRect left = window->frameGeometry();
         for (int opening = 2; opening <= 3; ++opening) {
             window->close();
