@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "end_of_game_dialogs.h"
 #include "high_score_window.h"
 #include "input_hold.h"
 #include "multi_image.h"
@@ -10,19 +11,16 @@
 #include "tile_cursor.h"
 #include "tile_images.h"
 #include "window_font.h"
+#include "window_placement.h"
 #include "windows1252.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace {
 
@@ -98,7 +96,7 @@ TForm1::TForm1()
     setFont(WindowFont());
     setFixedSize(632, 340);
     CreateControls();
-    move(screen()->availableGeometry().center() - rect().center());
+    KeepWindowPlacement(this);
     FormCreate();
 }
 
@@ -285,8 +283,7 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.
 void TForm1::EndGame() {
     if (!state_.IsHighScore()) {
-        QMessageBox box(QMessageBox::NoIcon, AppTitle(), "Game Over !", QMessageBox::Ok, this);
-        box.exec();
+        ShowGameOver(this, AppTitle());
         return;
     }
     const std::optional<QString> name = AskForName();
@@ -300,20 +297,6 @@ void TForm1::EndGame() {
     }
     ShowScores();
     Form3->exec();
-}
-
-std::optional<QString> TForm1::AskForName() {
-    QInputDialog dialog;
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle("Bestenliste");
-    dialog.setLabelText("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben Sie Ihren "
-                        "Namen ein (max. 12 Zeichen):");
-    dialog.setTextValue("");
-    dialog.findChild<QLineEdit*>()->setMaxLength(255);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.textValue();
 }
 
 void TForm1::Button1Click() {

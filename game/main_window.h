@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class InputHold;
@@ -60,8 +59,6 @@ private:
     // The board's accessible name: where the cursor is and what it holds.
     void DescribeCursor();
     void EndGame();
-    // The name as typed; nothing when the player cancels.
-    std::optional<QString> AskForName();
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -1,5 +1,6 @@
 #include "about_box.h"
 #include "program_icon.h"
+#include "qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,35 @@ TEST(AboutBox, placesItsFramesIconAndButton) {
         box.findChild<QLabel*>("ProgramIcon")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage icon = DrawProgramIcon(iconPixels).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.copy(0, 0, iconPixels, iconPixels), icon);
+}
+
+// The panel shows the box's face, so the light edges of the panel and of the frame inside it stand out.
+TEST(AboutBox, drawsItsPanelInTheBoxsFaceSoEveryEdgeShows) {
+    TAboutBox box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor face = box.palette().color(box.backgroundRole());
+    const auto* panel = box.findChild<QWidget*>("Panel1");
+    const auto* bevel = panel->findChild<QWidget*>("Bevel1");
+    EXPECT_EQ(panel->backgroundRole(), box.backgroundRole());
+    const QRect frame = bevel->geometry().translated(panel->pos());
+    const QPoint inside[] = {frame.topLeft() - QPoint(3, 3), frame.bottomRight() + QPoint(3, 3),
+                             frame.center() + QPoint(0, 30)};
+    for (const QPoint& at : inside) {
+        EXPECT_EQ(shown.pixelColor(at), face) << at.x() << ", " << at.y();
+    }
+    // The frame's light edges are its bottom and right; each must differ from the panel just outside.
+    struct Edge {
+        QPoint at;
+        QPoint outward;
+    };
+    const Edge lightEdges[] = {{frame.bottomLeft() + QPoint(frame.width() / 2, 0), {0, 1}},
+                               {frame.topRight() + QPoint(0, frame.height() / 2), {1, 0}}};
+    for (const Edge& edge : lightEdges) {
+        EXPECT_NE(shown.pixelColor(edge.at), shown.pixelColor(edge.at + edge.outward))
+            << edge.at.x() << ", " << edge.at.y();
+    }
 }
 
 TEST(AboutBox, closesWithEnterButNotWithEscape) {

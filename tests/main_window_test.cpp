@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -139,15 +140,56 @@ TEST_F(MainWindowTest, placesEveryControlWithItsText) {
         }
     }
     EXPECT_TRUE(Find<QRadioButton>("RadioButton2")->isChecked());
-    for (int n : {1, 20, 21, 240}) {
-        const int r = (n - 1) / 20;
-        const int c = (n - 1) % 20;
-        EXPECT_EQ(Tile(n)->geometry(), QRect(1 + 25 * c, 1 + 25 * r, 25, 25)) << n;
-        EXPECT_EQ(Tile(n)->parent(), Find<QWidget>("Panel1"));
-    }
     const QStringList texts = {"Punkte", "0", "Restfelder", "240", "Vorschau", " Rechte Maustaste"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Panel(i), texts[i]);
+    }
+}
+
+// Cell n sits in row (n - 1) div 20 and column (n - 1) mod 20; the tiles touch and fill the panel
+// but for a one-pixel margin.
+TEST_F(MainWindowTest, placesEveryTileAtItsCell) {
+    Start();
+    const int lefts[20] = {1,   26,  51,  76,  101, 126, 151, 176, 201, 226,
+                           251, 276, 301, 326, 351, 376, 401, 426, 451, 476};
+    const int tops[12] = {1, 26, 51, 76, 101, 126, 151, 176, 201, 226, 251, 276};
+    QWidget* panel = Find<QWidget>("Panel1");
+    QRegion covered;
+    for (int n = 1; n <= 240; ++n) {
+        TMultiImage* tile = Tile(n);
+        ASSERT_NE(tile, nullptr) << n;
+        EXPECT_EQ(tile->parent(), panel) << n;
+        EXPECT_EQ(tile->geometry(), QRect(lefts[(n - 1) % 20], tops[(n - 1) / 20], 25, 25))
+            << "MultiImage" << n;
+        covered += tile->geometry();
+    }
+    EXPECT_EQ(covered, QRegion(1, 1, 500, 300));
+}
+
+// The window's frame, as far as the window system reports it, is centred, not only its client area.
+TEST_F(MainWindowTest, startsCentredOnTheScreen) {
+    Start();
+    const QRect frame = form1_->frameGeometry();
+    const QRect area = form1_->screen()->availableGeometry();
+    EXPECT_LE(std::abs(frame.left() - area.left() - (area.right() - frame.right())), 1)
+        << ::testing::PrintToString(frame);
+    EXPECT_LE(std::abs(frame.top() - area.top() - (area.bottom() - frame.bottom())), 1)
+        << ::testing::PrintToString(frame);
+}
+
+// Names find the controls; the status bar's panels must not answer to the window's panel names.
+TEST_F(MainWindowTest, givesEveryControlItsOwnName) {
+    Start();
+    EXPECT_EQ(form1_->objectName(), "Form1");
+    QStringList names;
+    for (const QObject* object : form1_->findChildren<QObject*>()) {
+        if (!object->objectName().isEmpty() && !object->objectName().startsWith("qt_"))
+            names << object->objectName();
+    }
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size())
+        << names.join(' ').toStdString();
+    for (const char* name : {"Panel1", "Panel3"}) {
+        EXPECT_EQ(form1_->findChildren<QObject*>(name).size(), 1) << name;
     }
 }
 
@@ -233,6 +275,18 @@ TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevelAndThe
     }
     QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Panel1") << "Shift+Tab from Beenden";
+}
+
+// The chosen level is the one option that takes a turn in the tab order.
+TEST_F(MainWindowTest, tabsToTheLevelChosenLast) {
+    Start();
+    QApplication::setActiveWindow(form1_.get());
+    QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
+    Find<QWidget>("Button1")->setFocus();
+    for (const char* name : {"Button2", "RadioButton3", "Button3", "Button4"}) {
+        QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
 }
 
 TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {

@@ -26,7 +26,7 @@ TEST(StatusBar, laysOutSixFixedPanelsAcrossTheBar) {
     bar.show();
     for (int i = 0; i < TStatusBar::PanelCount; ++i) {
         const QRect geometry = bar.PanelGeometry(i);
-        const auto* panel = bar.findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
+        const auto* panel = bar.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(geometry.left(), Panels[i].left) << "panel " << i;
         EXPECT_EQ(geometry.width(), Panels[i].width) << "panel " << i;

@@ -10,11 +10,10 @@
 
 TAboutBox::TAboutBox(QWidget* parent)
     : TFixedDialog(parent, QStringLiteral("Info"), QSize(282, 149)) {
-    // A raised panel inside a lowered outer edge.
+    setObjectName(QStringLiteral("AboutBox"));
+    // A raised panel inside a lowered outer edge, in the box's own face so that the light edges show.
     QFrame* panel =
         PlaceFrame(this, QStringLiteral("Panel1"), QRect(8, 8, 265, 97), QFrame::Box | QFrame::Sunken);
-    panel->setBackgroundRole(QPalette::Base);
-    panel->setAutoFillBackground(true);
     PlaceFrame(panel, QStringLiteral("Bevel1"), QRect(8, 8, 249, 81), QFrame::Panel | QFrame::Sunken);
 
     programIcon_ = new QLabel(panel);

@@ -2,6 +2,7 @@
 
 #include "program_icon.h"
 #include "window_font.h"
+#include "window_placement.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@ TFixedDialog::TFixedDialog(QWidget* parent, const QString& caption, const QSize&
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    KeepWindowPlacement(this);
 }
 
 void TFixedDialog::keyPressEvent(QKeyEvent* event) {

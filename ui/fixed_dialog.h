@@ -3,7 +3,8 @@
 #include <QDialog>
 
 // A secondary window of fixed size in the button face colour and the window font. It has no cancel
-// button, so Escape leaves it open; the title bar's close button still closes it.
+// button, so Escape leaves it open; the title bar's close button still closes it. It opens centred
+// on the screen the first time and afterwards where it was last.
 class TFixedDialog : public QDialog {
     Q_OBJECT
 

@@ -54,6 +54,7 @@ void PlaceTable(QWidget* window, int table) {
 
 TForm3::TForm3(QWidget* parent)
     : TFixedDialog(parent, QStringLiteral("Bestenliste"), QSize(511, 239), Qt::WindowMinimizeButtonHint) {
+    setObjectName(QStringLiteral("Form3"));
     // Created first, so it leads the tab order and takes the focus: Enter and Space close the window.
     auto* close = Place<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Schliessen"),
                                      QRect(204, 204, 103, 25));

@@ -33,7 +33,7 @@ TStatusBar::TStatusBar(QWidget* parent)
     : QWidget(parent) {
     for (int i = 0; i < PanelCount; ++i) {
         auto* panel = new QLabel(this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
         panel->setIndent(TextIndent);
         panel->setAlignment(Styles[i].alignment | Qt::AlignVCenter);

@@ -7,7 +7,8 @@
 class QLabel;
 
 // A status bar of six panels with fixed widths, the last taking the rest of the bar; no size grip.
-// The panels are named "Panel0" to "Panel5" and show plain text. Geometry is in bar coordinates.
+// The panels are named "StatusPanel0" to "StatusPanel5", apart from the names of the window's own
+// panels, and show plain text. Geometry is in bar coordinates.
 class TStatusBar : public QWidget {
     Q_OBJECT
 

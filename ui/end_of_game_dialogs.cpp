@@ -1,0 +1,63 @@
+#include "end_of_game_dialogs.h"
+
+#include "window_placement.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStyle>
+
+namespace {
+
+// A title bar shows the window icon and up to three buttons beside the caption.
+constexpr int TitleBarControls = 4;
+// A usual width for a dialog with a sentence of text.
+constexpr int PromptDialogWidth = 400;
+
+// Title bar fonts are commonly bold and larger than the windows' own font.
+int TitleBarWidth(const QString& caption) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + TitleBarControls * 2 * metrics.height();
+}
+
+} // namespace
+
+void ShowGameOver(QWidget* parent, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Game Over !"), QMessageBox::Ok, parent);
+    // The text spans the indent the box keeps for an icon, so that it centres on the box.
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    grid->removeWidget(text);
+    grid->addWidget(text, 0, 0, 1, grid->columnCount());
+    text->setAlignment(Qt::AlignCenter);
+    text->setMinimumWidth(TitleBarWidth(caption));
+    box.findChild<QDialogButtonBox*>()->setCenterButtons(true);
+    box.exec();
+}
+
+std::optional<QString> AskForName() {
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(QStringLiteral("Bestenliste"));
+    dialog.setLabelText(QStringLiteral("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben "
+                                       "Sie Ihren Namen ein (max. 12 Zeichen):"));
+    dialog.setTextValue(QString());
+    dialog.findChild<QLineEdit*>()->setMaxLength(255);
+    // The dialog takes the width of its widest line: the prompt's sets it.
+    auto* prompt = dialog.findChild<QLabel*>();
+    prompt->setWordWrap(true);
+    const QStyle* style = dialog.style();
+    prompt->setMinimumWidth(PromptDialogWidth - style->pixelMetric(QStyle::PM_LayoutLeftMargin) -
+                            style->pixelMetric(QStyle::PM_LayoutRightMargin));
+    KeepWindowPlacement(&dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+class QString;
+class QWidget;
+
+// "Game Over !" in a plain box over the parent: no icon, one "OK", text and button centred, and
+// wide enough that a window manager shows the whole caption in its title bar.
+void ShowGameOver(QWidget* parent, const QString& caption);
+
+// Asks for the name of a new high score entry, centred on the screen, the prompt wrapped above the
+// field. The name as typed, up to 255 characters; nothing when the player cancels.
+std::optional<QString> AskForName();

@@ -1,0 +1,102 @@
+#include "window_placement.h"
+
+#include <QEvent>
+#include <QMargins>
+#include <QPoint>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace {
+
+class WindowPlacement : public QObject {
+public:
+    explicit WindowPlacement(QWidget* window)
+        : QObject(window)
+        , window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_)
+            return false;
+        // The window system's own showing and hiding, as in minimising, leaves the window in place.
+        const bool ours = !event->spontaneous();
+        switch (event->type()) {
+        case QEvent::Show:
+            if (ours)
+                Shown();
+            break;
+        case QEvent::Hide:
+            if (ours)
+                Hidden();
+            break;
+        case QEvent::Move:
+        case QEvent::Paint:
+            AdjustToFrame();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The show event comes before the window system shows the window, so it opens in place.
+    void Shown() {
+        if (lastPosition_) {
+            window_->move(*lastPosition_);
+            return;
+        }
+        Centre();
+        awaitingFrame_ = !FrameKnown();
+    }
+
+    // A window manager reports the frame once it has framed the window, by the time the window is
+    // first painted or moved.
+    void AdjustToFrame() {
+        if (awaitingFrame_ && FrameKnown()) {
+            awaitingFrame_ = false;
+            Centre();
+        }
+    }
+
+    // Kept from the hide event, before the window manager lets go of the window and its frame.
+    void Hidden() {
+        awaitingFrame_ = false;
+        lastPosition_ = FramePosition();
+    }
+
+    // Asked of the native window: the widget keeps the frame it last saw, until its next move.
+    QMargins FrameMargins() const {
+        const QWindow* native = window_->windowHandle();
+        return native != nullptr ? native->frameMargins() : QMargins();
+    }
+
+    QPoint FramePosition() const {
+        const QWindow* native = window_->windowHandle();
+        return native != nullptr ? native->framePosition() : window_->pos();
+    }
+
+    bool FrameKnown() const { return !FrameMargins().isNull(); }
+
+    // A window's position is that of its frame.
+    void Centre() {
+        const QSize frame = window_->size().grownBy(FrameMargins());
+        const QRect area = window_->screen()->availableGeometry();
+        window_->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, area).topLeft());
+    }
+
+    QWidget* window_;
+    std::optional<QPoint> lastPosition_;
+    bool awaitingFrame_ = false;
+};
+
+} // namespace
+
+void KeepWindowPlacement(QWidget* window) {
+    new WindowPlacement(window);
+}
