@@ -75,6 +75,9 @@ private:
     // Marks and counts the group at n when n can be played; a cell without a partner is left alone.
     bool MarkPlayableGroup(int n);
     void ClearMarks();
+
+    // high_scores.cpp
+
     // The tables to save, given what the file holds now.
     HighScoreTables MergedScores(const std::optional<HighScoreTables>& onDisk) const;
 
