@@ -30,26 +30,8 @@ std::error_code SyncDirectoryOf(const std::filesystem::path& file) {
 
 } // namespace
 
-NativeFile::NativeFile(Handle handle)
-    : handle_(handle) {}
-
 NativeFile::Handle NativeFile::Closed() {
     return -1;
-}
-
-NativeFile::~NativeFile() {
-    (void)Close();
-}
-
-NativeFile::NativeFile(NativeFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, Closed())) {}
-
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        (void)Close();
-        handle_ = std::exchange(other.handle_, Closed());
-    }
-    return *this;
 }
 
 NativeFile NativeFile::OpenForWriting(const std::filesystem::path& file, std::error_code& error) {

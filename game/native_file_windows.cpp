@@ -50,26 +50,8 @@ constexpr auto RenameWithFlags = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 
 } // namespace
 
-NativeFile::NativeFile(Handle handle)
-    : handle_(handle) {}
-
 NativeFile::Handle NativeFile::Closed() {
     return INVALID_HANDLE_VALUE;
-}
-
-NativeFile::~NativeFile() {
-    (void)Close();
-}
-
-NativeFile::NativeFile(NativeFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, Closed())) {}
-
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        (void)Close();
-        handle_ = std::exchange(other.handle_, Closed());
-    }
-    return *this;
 }
 
 NativeFile NativeFile::OpenForWriting(const std::filesystem::path& file, std::error_code& error) {

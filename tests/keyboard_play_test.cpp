@@ -1,8 +1,8 @@
-#include "about_box.h"
 #include "board_fixture.h"
 #include "high_score_window.h"
 #include "image_list.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "modal_script.h"
 #include "multi_image.h"
 #include "qt_printers.h"
@@ -34,30 +34,13 @@ struct Step {
 
 } // namespace
 
-// The program's windows started afresh in a working directory of their own, driven by keys that go
-// through the main window's own routing, as the platform delivers them.
-class KeyboardPlayTest : public ::testing::Test {
+// The program's windows, driven by keys that go through the main window's own routing, as the
+// platform delivers them.
+class KeyboardPlayTest : public MainWindowFixture {
 protected:
-    void TearDown() override { form1_.reset(); }
-
     void Start() {
-        form1_ = std::make_unique<TForm1>();
-        aboutBox_ = std::make_unique<TAboutBox>();
-        form3_ = std::make_unique<TForm3>();
-        form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());
-        form1_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+        MainWindowFixture::Start();
         QApplication::setActiveWindow(form1_.get());
-    }
-
-    void Play(const std::vector<std::string>& rows) {
-        GameState& state = form1_->State();
-        state.Board = BoardFromRows(rows);
-        state.Remaining = 0;
-        for (int n = 1; n <= Grid::CellCount; ++n) {
-            state.Remaining += state.Board[n].Color != 0;
-        }
-        form1_->ShowImages();
     }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -90,26 +73,6 @@ protected:
 
     QWidget* Board() const { return Find<QWidget>("Panel1"); }
     TTileCursor* Cursor() const { return form1_->findChild<TTileCursor*>(); }
-    TMultiImage* Tile(int n) const { return Find<TMultiImage>(QString("MultiImage%1").arg(n)); }
-    QString Panel(int index) const { return Find<TStatusBar>("StatusBar1")->PanelText(index); }
-
-    std::vector<std::string> Pictures() const {
-        Grid shown;
-        for (int n = 1; n <= Grid::CellCount; ++n) {
-            shown[n].Color = Tile(n)->ImageIndex();
-        }
-        return RowsOf(shown);
-    }
-
-    template <typename Widget> Widget* Find(const QString& name) const {
-        return form1_->findChild<Widget*>(name);
-    }
-
-    ScratchDirectory directory_;
-    ModalScript dialogs_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TAboutBox> aboutBox_;
-    std::unique_ptr<TForm3> form3_;
 };
 
 // A whole game without the mouse: every move is compared with the same move played by the rules on
@@ -206,19 +169,14 @@ TEST_F(KeyboardPlayTest, aTileClickLeavesTheFocusWhereItWas) {
     Start();
     Play({"33", "11"});
     ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("Button1"));
-    const auto click = [this](int n, Qt::MouseButton button) {
-        TMultiImage* tile = Tile(n);
-        QTest::mouseClick(form1_->windowHandle(), button, {},
-                          tile->mapTo(form1_.get(), tile->rect().center()));
-    };
-    click(BottomLeft, Qt::RightButton);
-    click(BottomLeft, Qt::LeftButton);
+    Click(BottomLeft, Qt::RightButton);
+    Click(BottomLeft, Qt::LeftButton);
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"33"}))) << "the click played";
     EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Button1"));
 
     EnterBoard();
-    click(240, Qt::LeftButton);
-    click(BottomLeft, Qt::RightButton);
+    Click(240, Qt::LeftButton);
+    Click(BottomLeft, Qt::RightButton);
     EXPECT_EQ(Panel(5), " 4 Punkte ( 2 Felder )") << "the mouse reaches the tiles through the cursor";
     EXPECT_EQ(QApplication::focusWidget(), Board());
     EXPECT_EQ(Cursor()->Cell(), BottomLeft) << "the mouse does not move the cursor";
@@ -281,24 +239,15 @@ TEST_F(KeyboardPlayTest, aKeyArrivingDuringTheRefreshIsHandledAfterTheTurn) {
     Start();
     Play({"22", "11"});
     EnterBoard();
-    struct PostOnPaint : QObject {
-        explicit PostOnPaint(QWindow* window)
-            : window(window) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint && !posted) {
-                posted = true;
-                QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}));
-            }
-            return false;
-        }
-        QWindow* window;
-        bool posted = false;
-    } injector(form1_->windowHandle());
+    PostOnPaint injector([this] {
+        QCoreApplication::postEvent(form1_->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}));
+    });
     Tile(BottomLeft)->installEventFilter(&injector);
     dialogs_.Then(&ModalScript::Cancel);
     Key(Qt::Key_Return);
     Tile(BottomLeft)->removeEventFilter(&injector);
-    ASSERT_TRUE(injector.posted);
+    ASSERT_TRUE(injector.Posted());
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "one end of the game";
     EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));

@@ -1,13 +1,13 @@
-#include "about_box.h"
 #include "board_fixture.h"
-#include "test_files.h"
 #include "high_score_window.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "modal_script.h"
 #include "multi_image.h"
 #include "qt_printers.h"
 #include "scratch_directory.h"
 #include "status_bar.h"
+#include "test_files.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -42,60 +42,7 @@ Bytes DefaultFile() {
 
 } // namespace
 
-// Each test starts the program's windows afresh in a working directory of its own.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void TearDown() override { form1_.reset(); }
-
-    void Start() {
-        form1_ = std::make_unique<TForm1>();
-        aboutBox_ = std::make_unique<TAboutBox>();
-        form3_ = std::make_unique<TForm3>();
-        form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());
-        form1_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
-    }
-
-    // A settled board of the given rows at the given level, shown in the tiles.
-    void Play(const std::vector<std::string>& rows, int level = 2) {
-        form1_->State().Deal(level);
-        SetBoard(form1_->State(), rows);
-        form1_->ShowImages();
-    }
-
-    TMultiImage* Tile(int n) const { return Find<TMultiImage>(QString("MultiImage%1").arg(n)); }
-
-    QPoint TileCenter(int n) const {
-        TMultiImage* tile = Tile(n);
-        return tile->mapTo(form1_.get(), tile->rect().center());
-    }
-
-    // Through the window, as the platform delivers a real click.
-    void Click(int n, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(form1_->windowHandle(), button, {}, TileCenter(n));
-    }
-
-    QString Panel(int index) const { return Find<TStatusBar>("StatusBar1")->PanelText(index); }
-
-    // The picture each tile shows, as board rows.
-    std::vector<std::string> Pictures() const {
-        Grid shown;
-        for (int n = 1; n <= Grid::CellCount; ++n) {
-            shown[n].Color = Tile(n)->ImageIndex();
-        }
-        return RowsOf(shown);
-    }
-
-    template <typename Widget> Widget* Find(const QString& name) const {
-        return form1_->findChild<Widget*>(name);
-    }
-
-    ScratchDirectory directory_;
-    ModalScript dialogs_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TAboutBox> aboutBox_;
-    std::unique_ptr<TForm3> form3_;
-};
+class MainWindowTest : public MainWindowFixture {};
 
 TEST(ApplicationTitle, isTheProgramFileNameWithTheRestInLowerCase) {
     EXPECT_EQ(ApplicationTitle("C:/Spiele/ZORBEL.EXE"), "Zorbel");
@@ -486,28 +433,6 @@ TEST_F(MainWindowTest, aShortScoreFileIsReportedAtStartAndTheBoardStillShows) {
     EXPECT_EQ(form1_->State().HighScores[0][1].Points, 0x01010101) << "the records read before stay";
 }
 
-// Posts input once, the moment the watched widget first repaints.
-class PostOnPaint : public QObject {
-public:
-    explicit PostOnPaint(std::function<void()> post)
-        : post_(std::move(post)) {}
-
-    bool Posted() const { return posted_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !posted_) {
-            posted_ = true;
-            post_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> post_;
-    bool posted_ = false;
-};
-
 // A second click on cell 221, posted the moment the refresh repaints it, either straight at the tile
 // or, as real input comes, at the window's native window. Handled at once, it would clear the board
 // inside the first turn, which would then add the bonus a second time.
@@ -546,7 +471,8 @@ TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
         Click(221);
         Tile(221)->removeEventFilter(&injector);
         ASSERT_TRUE(injector.Posted()) << target;
-        EXPECT_EQ(scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown: " << target;
+        EXPECT_EQ(scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown: "
+                                     << target;
         EXPECT_EQ(dialogs_.SeenDialogs().size(), before + 1) << "one end of the game: " << target;
         EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once: " << target;
         EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({}))) << target;
