@@ -34,6 +34,17 @@ TEST(AboutBox, namesTheProgramAndItsVersion) {
     }
 }
 
+// The labels are measured late, when the box first shows; by then each fits its text exactly.
+TEST(AboutBox, showsEachLabelSizedToItsText) {
+    TAboutBox box;
+    box.show();
+    for (const char* name : {"ProductName", "Version", "Notice", "Label1"}) {
+        const auto* label = box.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->size(), label->sizeHint()) << name;
+    }
+}
+
 TEST(AboutBox, placesItsFramesIconAndButton) {
     TAboutBox box;
     const auto geometryOf = [&box](const char* name) { return box.findChild<QWidget*>(name)->geometry(); };

@@ -95,6 +95,18 @@ TEST(HighScoreWindow, laysOutThreeTablesWithNumberedLabels) {
     EXPECT_EQ(form.Label(40), nullptr);
 }
 
+// Titles and column heads fit their text once the window shows, the bold titles included; the
+// entries keep their fixed size.
+TEST(HighScoreWindow, showsTitlesAndHeadsSizedToTheirText) {
+    TForm3 form;
+    form.show();
+    for (int number = 1; number <= 9; ++number) {
+        const QLabel* label = form.Label(number);
+        EXPECT_EQ(label->size(), label->sizeHint()) << label->text().toStdString();
+    }
+    EXPECT_EQ(form.NameLabel(1, 1)->size(), QSize(85, 13));
+}
+
 // Names are shown as typed: "&" marks no access key and "<b>" is no markup. A long name is cut off.
 TEST(HighScoreWindow, showsEntriesExactlyAsTyped) {
     TForm3 form;

@@ -25,8 +25,8 @@ int PointsLabelNumber(int level, int rank) {
 
 // Entry labels keep their size, so a long name is cut off at the label's edge.
 void PlaceEntry(QWidget* panel, int number, const QRect& geometry, Qt::AlignmentFlag alignment) {
-    QLabel* label = PlaceLabel(panel, LabelName(number), QString(), geometry.topLeft());
-    label->setGeometry(geometry);
+    auto* label = Place<QLabel>(panel, LabelName(number), QString(), geometry);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
 }
 
@@ -37,7 +37,6 @@ void PlaceTable(QWidget* window, int table) {
     QLabel* title = PlaceLabel(panel, LabelName(first), QStringLiteral("Level: %1").arg(LevelNames[table]),
                                QPoint(12, 6));
     title->setFont(WindowFont(16, true));
-    title->adjustSize();
     PlaceLabel(panel, LabelName(first + 1), QStringLiteral("Spielername"), QPoint(12, 36));
     PlaceLabel(panel, LabelName(first + 2), QStringLiteral("Punkte"), QPoint(114, 36));
     // The first table's rule sits one pixel lower than the others'.

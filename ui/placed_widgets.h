@@ -10,7 +10,7 @@ class QWidget;
 
 // Controls of the fixed-size windows, placed at the positions of their layout; no layout managers.
 
-// A plain-text label, sized to its text in the parent's font.
+// A plain-text label, sized to its text and font when its window is first shown.
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, const QPoint& at);
 
 // style: a QFrame shape and shadow, e.g. QFrame::Panel | QFrame::Raised.

@@ -69,9 +69,13 @@ QPixmap DrawProgramIcon(int size) {
     return QPixmap::fromImage(design.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
+// Every window shows the same icon, so it is drawn once and shared.
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : ProgramIconSizes)
-        icon.addPixmap(DrawProgramIcon(size));
+    static const QIcon icon = [] {
+        QIcon drawn;
+        for (int size : ProgramIconSizes)
+            drawn.addPixmap(DrawProgramIcon(size));
+        return drawn;
+    }();
     return icon;
 }
