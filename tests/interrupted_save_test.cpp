@@ -1,7 +1,7 @@
 #include "player_process.h"
 #include "score_file.h"
-#include "test_files.h"
 #include "scratch_directory.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "scratch_directory.h"
 #include "status_bar.h"
 #include "test_files.h"
+#include "window_checks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -116,12 +116,7 @@ TEST_F(MainWindowTest, placesEveryTileAtItsCell) {
 // The window's frame, as far as the window system reports it, is centred, not only its client area.
 TEST_F(MainWindowTest, startsCentredOnTheScreen) {
     Start();
-    const QRect frame = form1_->frameGeometry();
-    const QRect area = form1_->screen()->availableGeometry();
-    EXPECT_LE(std::abs(frame.left() - area.left() - (area.right() - frame.right())), 1)
-        << ::testing::PrintToString(frame);
-    EXPECT_LE(std::abs(frame.top() - area.top() - (area.bottom() - frame.bottom())), 1)
-        << ::testing::PrintToString(frame);
+    ExpectCentredOnItsScreen(*form1_);
 }
 
 // Names find the controls; the status bar's panels must not answer to the window's panel names.

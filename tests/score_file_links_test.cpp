@@ -1,8 +1,8 @@
 #include "game_state.h"
 #include "native_file.h"
 #include "score_file.h"
-#include "test_files.h"
 #include "scratch_directory.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 

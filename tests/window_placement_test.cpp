@@ -1,8 +1,8 @@
 #include "about_box.h"
 #include "high_score_window.h"
 #include "qt_printers.h"
+#include "window_checks.h"
 
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -53,12 +53,7 @@ class SecondaryWindowPlacement : public ::testing::TestWithParam<SecondaryWindow
 TEST_P(SecondaryWindowPlacement, opensCentredOnTheScreenTheFirstTime) {
     const std::unique_ptr<QWidget> window = GetParam().make();
     Open(*window);
-    const QRect frame = window->frameGeometry();
-    const QRect area = window->screen()->availableGeometry();
-    EXPECT_LE(std::abs(frame.left() - area.left() - (area.right() - frame.right())), 1)
-        << ::testing::PrintToString(frame);
-    EXPECT_LE(std::abs(frame.top() - area.top() - (area.bottom() - frame.bottom())), 1)
-        << ::testing::PrintToString(frame);
+    ExpectCentredOnItsScreen(*window);
 }
 
 // A window the player moved comes back where it was left, not centred again and not drifting.
