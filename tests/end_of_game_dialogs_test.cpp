@@ -2,8 +2,10 @@
 #include "modal_script.h"
 #include "qt_printers.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -110,6 +112,27 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
         ModalScript::TypeName(dialog, "Jürgen");
     });
     EXPECT_EQ(AskForName(), QString("Jürgen"));
+}
+
+// Enter held down from the last move repeats into the prompt; it must not answer it with an empty
+// name. A fresh press of Enter does, and other held keys still repeat in the field.
+TEST(NamePrompt, ignoresAHeldEnterButNotAFreshOne) {
+    ModalScript dialogs;
+    dialogs.Then([](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>();
+        const auto press = [field](Qt::Key key, bool held) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, {}, held);
+            QCoreApplication::sendEvent(field, &event);
+        };
+        press(Qt::Key_Return, true);
+        press(Qt::Key_Enter, true);
+        EXPECT_TRUE(dialog->isVisible()) << "a held Enter answers nothing";
+        field->setText("Ole!");
+        press(Qt::Key_Backspace, true);
+        EXPECT_EQ(field->text(), "Ole") << "a held Backspace still deletes";
+        press(Qt::Key_Return, false);
+    });
+    EXPECT_EQ(AskForName(), QString("Ole"));
 }
 
 TEST(NamePrompt, givesNothingWhenCancelled) {

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,22 @@ int TitleBarWidth(const QString& caption) {
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(caption) + TitleBarControls * 2 * metrics.height();
 }
+
+// Enter still held from the move that ended the game repeats into the prompt; taken there, it would
+// record an empty name before the player saw the question. Other held keys, Backspace say, repeat.
+class HeldConfirmFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    }
+};
 
 } // namespace
 
@@ -48,7 +65,9 @@ std::optional<QString> AskForName() {
     dialog.setLabelText(QStringLiteral("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben "
                                        "Sie Ihren Namen ein (max. 12 Zeichen):"));
     dialog.setTextValue(QString());
-    dialog.findChild<QLineEdit*>()->setMaxLength(255);
+    auto* field = dialog.findChild<QLineEdit*>();
+    field->setMaxLength(255);
+    field->installEventFilter(new HeldConfirmFilter(&dialog));
     // The dialog takes the width of its widest line: the prompt's sets it.
     auto* prompt = dialog.findChild<QLabel*>();
     prompt->setWordWrap(true);
