@@ -3,8 +3,9 @@
 //
 //   first_paint X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]
 //
-// Prints "<milliseconds> <VmHWM in KiB> <CPU milliseconds>", the last being the time the program's
-// threads ran, which a busy machine disturbs less than the first. The display is taken from DISPLAY.
+// Prints "<milliseconds> <VmHWM in KiB> <CPU milliseconds>", the last being the time all of the
+// program's threads ran until it was ended, which a busy machine disturbs less than the first. The
+// display is taken from DISPLAY.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,11 +19,15 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+double Milliseconds(const timeval& t) {
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
 
 double Now() {
     timespec t{};
@@ -63,23 +68,6 @@ long PeakResidentKiB(pid_t pid) {
             return std::stol(line.substr(6));
     }
     return -1;
-}
-
-// The first field of each thread's schedstat is its time on a CPU in nanoseconds.
-double CpuMilliseconds(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir)
-        return -1;
-    double nanoseconds = 0;
-    while (const dirent* entry = readdir(dir)) {
-        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-        double onCpu = 0;
-        if (entry->d_name[0] != '.' && schedstat >> onCpu)
-            nanoseconds += onCpu;
-    }
-    closedir(dir);
-    return nanoseconds / 1e6;
 }
 
 pid_t Start(char* program[]) {
@@ -133,9 +121,11 @@ int main(int argc, char* argv[]) {
     }
     const double elapsed = Now() - start;
     const long peak = PeakResidentKiB(child);
-    const double cpu = CpuMilliseconds(child);
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    // The accounts of the ended process count every thread it ran, those that ended early too.
+    kill(child, SIGKILL);
+    rusage usage{};
+    wait4(child, nullptr, 0, &usage);
+    const double cpu = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     XCloseDisplay(display);
     std::printf("%.2f %ld %.2f\n", elapsed, peak, cpu);
     return 0;
