@@ -125,7 +125,7 @@ void TForm1::CreateBoard() {
     Panel1->setFocusPolicy(Qt::TabFocus);
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
-        tile->setObjectName(QString("MultiImage%1").arg(n));
+        tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
         const int r = (n - 1) / Grid::Columns;
         const int c = (n - 1) % Grid::Columns;
         tile->move(1 + TileSize * c, 1 + TileSize * r);
