@@ -1,8 +1,10 @@
 #include "about_box.h"
+#include "font_configuration.h"
 #include "high_score_window.h"
 #include "main_window.h"
 
 #include <QApplication>
+#include <QImageReader>
 
 #include <cstdio>
 #include <string_view>
@@ -38,7 +40,12 @@ int main(int argc, char* argv[]) {
     if (AnswerCommandLine(argc, argv)) {
         return 0;
     }
+    EarlyFontConfiguration fonts;
     QApplication application(argc, argv);
+    // The style's first picture would load the image format plugins on the way to the first frame;
+    // they load here instead, while the font configuration is still being read.
+    QImageReader::supportedImageFormats();
+    fonts.Wait();
     // Lets a desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
     TForm1 Form1;

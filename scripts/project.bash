@@ -5,7 +5,7 @@ version=$(sed -n 's/^project(Zorbel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 
 # Building and playing the game.
-game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins fonts-liberation2)
+game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2)
 # Making the Debian package: dpkg-shlibdeps reads the libraries from the binary, with file's help.
 package_packages=("${game_packages[@]}" dpkg-dev file)
 # The tests, the benchmarks, the package checks, the sanitizers and the fuzzer.

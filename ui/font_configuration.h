@@ -1,0 +1,20 @@
+#pragma once
+
+#include <thread>
+
+// The font configuration and the font caches are read on first use, the longest single step of
+// the start. Begun before the application connects to the display, the reading runs on another
+// core meanwhile. Wait() before the first font is asked for: a second reader would not wait for
+// this one but read everything again.
+class EarlyFontConfiguration {
+public:
+    EarlyFontConfiguration();
+    ~EarlyFontConfiguration();
+    EarlyFontConfiguration(const EarlyFontConfiguration&) = delete;
+    EarlyFontConfiguration& operator=(const EarlyFontConfiguration&) = delete;
+
+    void Wait();
+
+private:
+    std::thread reader_;
+};
