@@ -3,7 +3,6 @@
 #include "windows1252.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -45,13 +44,7 @@ void GameState::InsertScore(const std::string& name) {
 }
 
 std::optional<ScoreFileError> GameState::InitScores() {
-    const std::filesystem::path file = ScoreFile::FileName;
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored) &&
-        ScoreFile::Create(file, ScoreFile::Defaults()).has_value()) {
-        return std::nullopt; // a file that cannot be created is skipped without a word
-    }
-    auto error = ScoreFile::Read(file, HighScores);
+    auto error = ScoreFile::Load(ScoreFile::FileName, HighScores);
     scoresOnDisk_ = HighScores;
     return error;
 }

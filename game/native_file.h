@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <span>
 #include <system_error>
 #include <vector>
 
-// The few operations on the platform's files that saving the scores needs, so that the order of
-// the steps is written once for every platform. Every failure comes back as an error code.
+// An open file of the platform, for the few steps that loading and saving the scores take, so
+// that the order of the steps is written once for every platform. Files are opened through a
+// `NativeDirectory`. Every failure comes back as an error code; interrupted calls are repeated.
 class NativeFile {
 public:
     NativeFile() = default;
@@ -17,26 +18,27 @@ public:
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
 
-    // Opens an existing regular file for reading and writing without following a link. A file
-    // without its owner's write permission fails as access denied, even for an administrator.
-    static NativeFile OpenForWriting(const std::filesystem::path& file, std::error_code& error);
-    // Creates a file that did not exist; any file, directory or link of that name makes it fail.
-    static NativeFile CreateNew(const std::filesystem::path& file, std::error_code& error);
+    // How long a save waits for another one, or for anyone else holding the file, to let go.
+    static constexpr std::chrono::milliseconds LockWait{2000};
 
     bool IsOpen() const;
-    // Waits for the exclusive lock that every save takes; readers are not held up by it.
+    // Takes the exclusive lock that every save takes; readers are not held up by it. Waits at
+    // most LockWait, then fails with device_or_resource_busy.
     std::error_code Lock();
-    // Whether `file` names this very file now, rather than one renamed into its place.
-    bool IsAt(const std::filesystem::path& file) const;
-    // The first `limit` bytes, fewer when the file is shorter.
+    // Whether the file has no other name, so that rewriting it changes nothing else.
+    bool IsSoleName() const;
+    // The first `limit` bytes, fewer when the file is shorter. On failure `bytes` holds what was read.
     std::error_code ReadStart(std::size_t limit, std::vector<unsigned char>& bytes);
-    // Makes `bytes` the whole content of the file, in one write, and flushes it to disk.
+    // Makes `bytes` the whole content of the file and flushes it to disk. A failure can leave the
+    // file part old, part new: the caller writes the old content back.
     std::error_code Rewrite(std::span<const unsigned char> bytes);
-    // Gives this file the permission bits, and the owner where the process may set it, of `model`.
+    // Gives this file the permission bits of `model` (never set-user-ID, set-group-ID or sticky),
+    // and its owner where the process may set it.
     std::error_code TakePermissionsOf(const NativeFile& model);
     std::error_code Close();
 
 private:
+    friend class NativeDirectory;
 #ifdef _WIN32
     using Handle = void*;
 #else
@@ -44,12 +46,8 @@ private:
 #endif
     explicit NativeFile(Handle handle);
     static Handle Closed();
+    // One attempt at the lock; `taken` tells whether it was free.
+    std::error_code TryLock(bool& taken);
 
     Handle handle_ = Closed();
 };
-
-// Renames `from` over the existing `to` in one step and makes the rename itself survive a power cut.
-// device_or_resource_busy when the platform cannot rename over `to` while it is open.
-std::error_code ReplaceDurably(const std::filesystem::path& from, const std::filesystem::path& to);
-// Gives `from` the name `to` only while no file of that name exists; file_exists otherwise.
-std::error_code PublishDurably(const std::filesystem::path& from, const std::filesystem::path& to);

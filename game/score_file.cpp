@@ -1,24 +1,11 @@
 #include "score_file.h"
+#include "native_directory.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace ScoreFile {
-namespace {
-
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FilePtr Open(const std::filesystem::path& file, const char* mode) {
-    return FilePtr(std::fopen(file.string().c_str(), mode), &std::fclose);
-}
-
-ScoreFileError LastError() {
-    return ErrorFrom(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-}
-
-} // namespace
 
 Record Encode(const HighScoreEntry& entry) {
     Record record{};
@@ -56,6 +43,9 @@ ScoreFileError ErrorFrom(std::error_code code) {
     if (code == std::errc::no_space_on_device) {
         return {"Disk full"};
     }
+    if (code == std::errc::device_or_resource_busy) {
+        return {"File in use"};
+    }
     return {"I/O error " + std::to_string(code.value())};
 }
 
@@ -92,24 +82,38 @@ HighScoreTables Defaults() {
 }
 
 std::optional<ScoreFileError> Read(const std::filesystem::path& file, HighScoreTables& tables) {
-    // A directory of that name is a file that cannot be opened, though the C library opens it.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
+    std::string name;
+    std::error_code error;
+    const NativeDirectory directory = NativeDirectory::Of(file, name, error);
+    // Another user's link is named as such; any other file that cannot be opened is passed over.
+    if (error == std::errc::permission_denied) {
+        return ErrorFrom(error);
+    }
+    NativeFile opened = error ? NativeFile() : directory.OpenForReading(name, error);
+    if (error) {
         return std::nullopt;
     }
-    FilePtr stream = Open(file, "rb");
-    if (!stream) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < RecordCount; ++i) {
+    std::vector<unsigned char> bytes;
+    error = opened.ReadStart(FileSize, bytes);
+    for (std::size_t i = 0; (i + 1) * RecordSize <= bytes.size(); ++i) {
         Record record;
-        errno = 0;
-        if (std::fread(record.data(), 1, record.size(), stream.get()) != record.size()) {
-            return std::feof(stream.get()) ? ScoreFileError{"Read beyond end of file"} : LastError();
-        }
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * RecordSize), RecordSize, record.begin());
         tables[i / RanksPerLevel][i % RanksPerLevel] = Decode(record);
     }
-    return std::nullopt;
+    if (error) {
+        return ErrorFrom(error);
+    }
+    return bytes.size() < FileSize ? std::optional(ScoreFileError{"Read beyond end of file"}) : std::nullopt;
+}
+
+std::optional<ScoreFileError> Load(const std::filesystem::path& file, HighScoreTables& tables) {
+    std::string name;
+    std::error_code error;
+    const NativeDirectory directory = NativeDirectory::Of(file, name, error);
+    if (!error && !directory.Has(name) && Create(file, Defaults())) {
+        return std::nullopt; // a file that cannot be created is skipped without a word
+    }
+    return Read(file, tables);
 }
 
 } // namespace ScoreFile

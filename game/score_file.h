@@ -38,23 +38,29 @@ std::optional<HighScoreTables> Parse(std::span<const unsigned char> bytes);
 // A failure of the file system in the words the player is shown.
 ScoreFileError ErrorFrom(std::error_code code);
 
-// Reads the tables in file order. A file that cannot be opened leaves them untouched and is no
-// error; a record that cannot be read in full stops the reading, keeping the entries read before it.
+// Reads the tables in file order. A file that cannot be opened, or is no regular file, leaves them
+// untouched and is no error; another user's link on the way is refused as "File access denied".
+// A record that cannot be read in full stops the reading, keeping the entries read before it.
 [[nodiscard]] std::optional<ScoreFileError> Read(const std::filesystem::path& file, HighScoreTables& tables);
+// What the game does at start: makes the file of default entries where nothing has its name, then
+// reads it. A file that cannot be made is skipped without an error.
+[[nodiscard]] std::optional<ScoreFileError> Load(const std::filesystem::path& file, HighScoreTables& tables);
 
 // What a save writes, given the tables the file holds at that moment: none when it is missing or short.
 using Merge = std::function<HighScoreTables(const std::optional<HighScoreTables>& onDisk)>;
 
-// Replaces the content of `file` with what `merge` makes of it, while every other save waits.
-// The tables go to a new file beside the one that a link names, flushed to disk and renamed over it,
-// so that an interruption leaves the old file or the new one whole; where no file can be made
-// beside it, the 300 bytes are rewritten in place. A read-only file is never replaced.
+// Replaces the content of `file` with what `merge` makes of it, while every other save waits (for
+// LockWait at most, then "File in use"). The tables go to a new file beside the one that the
+// player's links name, flushed to disk and renamed over it, so that an interruption leaves the old
+// file or the new one whole; only where the directory takes no new file is the file itself
+// rewritten. A read-only file, another user's link and anything but a regular file are never
+// written. Once the new tables are in place the save has succeeded.
 [[nodiscard]] std::optional<ScoreFileError> Save(const std::filesystem::path& file, const Merge& merge);
 // Saves `tables` whatever the file holds.
 [[nodiscard]] std::optional<ScoreFileError> Write(const std::filesystem::path& file,
                                                   const HighScoreTables& tables);
 // Makes a new `file` holding `tables`. A file that another process made meanwhile is kept, and that
-// is no error.
+// is no error; any other failure is, since then no file is there.
 [[nodiscard]] std::optional<ScoreFileError> Create(const std::filesystem::path& file,
                                                    const HighScoreTables& tables);
 

@@ -1,4 +1,4 @@
-#include "native_file.h"
+#include "native_directory.h"
 #include "score_file.h"
 
 #include <cstdio>
@@ -13,60 +13,48 @@ namespace {
 
 // Another save got there first: its file is now the one to lock and merge into.
 const std::error_code TryAgain = std::make_error_code(std::errc::resource_unavailable_try_again);
+// Each new attempt means that another save finished meanwhile; only a file that changes under
+// every attempt, which no game does, runs out of them.
+constexpr int Attempts = 1000;
 
 constexpr const char* TemporarySuffix = ".new";
 constexpr std::size_t TemporaryTagLength = 8;
 
-// Follows a chain of links to the file at its end, so that a save replaces that file and every
-// link keeps pointing at it.
-fs::path ResolveLinks(fs::path file) {
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
-        const fs::path target = fs::read_symlink(file, error);
-        if (error) {
-            break;
-        }
-        file = target.is_absolute() ? target : file.parent_path() / target;
-    }
-    return file;
-}
-
-fs::path DirectoryOf(const fs::path& file) {
-    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
-}
-
 // "scores.dat.1f3a9c0e.new": a random tag, so that no name can be planted in advance.
-fs::path TemporaryName(const fs::path& file) {
+std::string TemporaryName(const std::string& name) {
     char tag[TemporaryTagLength + 1];
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(std::random_device{}()));
-    return DirectoryOf(file) / (file.filename().string() + "." + tag + TemporarySuffix);
+    return name + "." + tag + TemporarySuffix;
 }
 
-bool IsTemporaryOf(const fs::path& candidate, const fs::path& file) {
-    const std::string name = candidate.filename().string();
-    const std::string prefix = file.filename().string() + ".";
+bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
+    const std::string prefix = name + ".";
     const std::string suffix = TemporarySuffix;
-    return name.size() == prefix.size() + TemporaryTagLength + suffix.size() && name.starts_with(prefix) &&
-           name.ends_with(suffix);
+    if (candidate.size() != prefix.size() + TemporaryTagLength + suffix.size() ||
+        !candidate.starts_with(prefix) || !candidate.ends_with(suffix)) {
+        return false;
+    }
+    const std::string tag = candidate.substr(prefix.size(), TemporaryTagLength);
+    return tag.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// Removes the temporary files of saves that were killed. Beside a file that exists only the holder
-// of its lock writes one; a first save whose temporary file goes missing here simply tries again.
-void RemoveLeftovers(const fs::path& file) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(DirectoryOf(file), error)) {
-        std::error_code ignored;
-        if (IsTemporaryOf(entry.path(), file) && entry.is_regular_file(ignored) &&
-            !entry.is_symlink(ignored)) {
-            fs::remove(entry.path(), ignored);
+// Removes the temporary files of saves that were killed: the player's own files of exactly that
+// pattern. Beside a file that exists only the holder of its lock writes one; a first save whose
+// temporary file goes missing here simply tries again.
+void RemoveLeftovers(const NativeDirectory& directory, const std::string& name) {
+    for (const std::string& file : directory.OwnFiles()) {
+        if (IsTemporaryOf(file, name)) {
+            (void)directory.Remove(file);
         }
     }
 }
 
-NativeFile CreateTemporary(const fs::path& file, fs::path& temporary, std::error_code& error) {
+NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& name,
+                           NativeDirectory::Visibility visibility, std::string& temporary,
+                           std::error_code& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = TemporaryName(file);
-        NativeFile created = NativeFile::CreateNew(temporary, error);
+        temporary = TemporaryName(name);
+        NativeFile created = directory.CreateNew(temporary, visibility, error);
         if (error != std::errc::file_exists) {
             return created;
         }
@@ -74,33 +62,36 @@ NativeFile CreateTemporary(const fs::path& file, fs::path& temporary, std::error
     return {};
 }
 
-// Writes `contents` to a new temporary file beside `file` and hands it to `publish`; nothing of
-// it is left behind when a step fails.
+// Writes `contents` into the new temporary file and hands it to `publish`; nothing of it is left
+// behind when a step fails. Once `publish` succeeded the new file is in place, and so the save is.
 template <typename Publish>
-std::error_code WriteBeside(const fs::path& file, NativeFile& fresh, const fs::path& temporary,
-                            const Contents& contents, Publish publish) {
+std::error_code WriteBeside(const NativeDirectory& directory, const std::string& name, NativeFile& fresh,
+                            const std::string& temporary, const Contents& contents, Publish publish) {
     std::error_code error = fresh.Rewrite(contents);
     if (const std::error_code closed = fresh.Close(); !error) {
         error = closed;
     }
     if (!error) {
-        error = publish(temporary, file);
+        error = publish(temporary, name);
     }
     if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+        (void)directory.Remove(temporary);
+    } else {
+        directory.Flush();
     }
     return error;
 }
 
-std::error_code SaveNew(const fs::path& file, const Contents& contents) {
-    fs::path temporary;
+std::error_code SaveNew(const NativeDirectory& directory, const std::string& name, const Contents& contents) {
+    std::string temporary;
     std::error_code error;
-    NativeFile fresh = CreateTemporary(file, temporary, error);
+    NativeFile fresh = CreateTemporary(directory, name, NativeDirectory::Visibility::Usual, temporary, error);
     if (error) {
         return error;
     }
-    error = WriteBeside(file, fresh, temporary, contents, PublishDurably);
+    error = WriteBeside(
+        directory, name, fresh, temporary, contents,
+        [&](const std::string& from, const std::string& to) { return directory.Publish(from, to); });
     // A file of that name appeared, or a save holding its lock took the temporary file for a leftover.
     if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory) {
         return TryAgain;
@@ -108,65 +99,108 @@ std::error_code SaveNew(const fs::path& file, const Contents& contents) {
     return error;
 }
 
-// `current` is the locked file that `file` names.
-std::error_code Replace(const fs::path& file, NativeFile& current, const Contents& contents) {
-    fs::path temporary;
-    std::error_code error;
-    NativeFile fresh = CreateTemporary(file, temporary, error);
-    if (error) {
-        // No file can be made beside it, say in a directory the player may not write.
-        return current.Rewrite(contents);
+// Where no file can be made beside it, the file itself takes the new bytes: only a file with no
+// other name, so that nothing else changes, and with the old bytes written back when that fails.
+std::error_code RewriteInPlace(NativeFile& current, const std::vector<unsigned char>& old,
+                               const Contents& contents) {
+    if (!current.IsSoleName()) {
+        return std::make_error_code(std::errc::permission_denied);
     }
-    if (error = fresh.TakePermissionsOf(current); error) {
-        fresh = NativeFile();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    const std::error_code error = current.Rewrite(contents);
+    if (error) {
+        (void)current.Rewrite(old);
+    }
+    return error;
+}
+
+bool RefusesNewFiles(std::error_code error) {
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+           error == std::errc::read_only_file_system;
+}
+
+// `current` is the locked file that `name` names, and `old` its first 300 bytes.
+std::error_code Replace(const NativeDirectory& directory, const std::string& name, NativeFile& current,
+                        const std::vector<unsigned char>& old, const Contents& contents) {
+    std::string temporary;
+    std::error_code error;
+    NativeFile fresh =
+        CreateTemporary(directory, name, NativeDirectory::Visibility::Private, temporary, error);
+    if (RefusesNewFiles(error)) {
+        return RewriteInPlace(current, old, contents);
+    }
+    if (error) {
         return error;
     }
-    error = WriteBeside(file, fresh, temporary, contents, ReplaceDurably);
+    if ((error = fresh.TakePermissionsOf(current))) {
+        fresh = NativeFile();
+        (void)directory.Remove(temporary);
+        return error;
+    }
+    error = WriteBeside(
+        directory, name, fresh, temporary, contents,
+        [&](const std::string& from, const std::string& to) { return directory.Replace(from, to); });
     // The platform cannot rename over the file while it is open and locked.
     if (error == std::errc::device_or_resource_busy) {
-        return current.Rewrite(contents);
+        return RewriteInPlace(current, old, contents);
     }
     return error;
 }
 
 // One attempt at a save: TryAgain when another save replaced or created the file meanwhile.
 std::error_code SaveOnce(const fs::path& file, const Merge& merge) {
+    std::string name;
     std::error_code error;
-    NativeFile current = NativeFile::OpenForWriting(file, error);
+    const NativeDirectory directory = NativeDirectory::Of(file, name, error);
+    if (error) {
+        return error;
+    }
+    NativeFile current = directory.OpenForWriting(name, error);
     if (error == std::errc::no_such_file_or_directory) {
-        return SaveNew(file, Serialize(merge(std::nullopt)));
+        return SaveNew(directory, name, Serialize(merge(std::nullopt)));
     }
     if (error || (error = current.Lock())) {
         return error;
     }
-    if (!current.IsAt(file)) {
+    if (!directory.Holds(name, current)) {
         return TryAgain;
     }
-    std::vector<unsigned char> bytes;
-    if (error = current.ReadStart(FileSize, bytes); error) {
+    std::vector<unsigned char> old;
+    if ((error = current.ReadStart(FileSize, old))) {
         return error;
     }
-    const Contents contents = Serialize(merge(Parse(bytes)));
-    RemoveLeftovers(file);
-    return Replace(file, current, contents);
+    const Contents contents = Serialize(merge(Parse(old)));
+    RemoveLeftovers(directory, name);
+    return Replace(directory, name, current, old, contents);
 }
 
 std::optional<ScoreFileError> Result(std::error_code error) {
     return error ? std::optional(ErrorFrom(error)) : std::nullopt;
 }
 
+// Makes the file unless something already has its name, which another window may have made
+// meanwhile; true when a file is there at the end.
+std::error_code CreateOnce(const fs::path& file, const Contents& contents) {
+    std::string name;
+    std::error_code error;
+    const NativeDirectory directory = NativeDirectory::Of(file, name, error);
+    if (!error && directory.Has(name)) {
+        return {};
+    }
+    return error ? error : SaveNew(directory, name, contents);
+}
+
+template <typename Step> std::error_code Repeat(Step step) {
+    std::error_code error = TryAgain;
+    for (int attempt = 0; attempt < Attempts && error == TryAgain; ++attempt) {
+        error = step();
+    }
+    return error;
+}
+
 } // namespace
 
 std::optional<ScoreFileError> Save(const fs::path& file, const Merge& merge) {
-    // Each new attempt means that another save finished meanwhile; only a file that changes
-    // under every attempt, which no game does, runs out of them.
-    std::error_code error = TryAgain;
-    for (int attempt = 0; attempt < 1000 && error == TryAgain; ++attempt) {
-        error = SaveOnce(ResolveLinks(file), merge);
-    }
-    return Result(error);
+    return Result(Repeat([&] { return SaveOnce(file, merge); }));
 }
 
 std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables& tables) {
@@ -174,8 +208,8 @@ std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables&
 }
 
 std::optional<ScoreFileError> Create(const fs::path& file, const HighScoreTables& tables) {
-    const std::error_code error = SaveNew(ResolveLinks(file), Serialize(tables));
-    return Result(error == TryAgain ? std::error_code{} : error);
+    const Contents contents = Serialize(tables);
+    return Result(Repeat([&] { return CreateOnce(file, contents); }));
 }
 
 } // namespace ScoreFile

@@ -1,5 +1,5 @@
 #include "game_state.h"
-#include "native_file.h"
+#include "native_directory.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -23,9 +23,12 @@ TEST(ScoreFileLinks, aNewFileIsNeverMadeThroughALinkOrOverAFile) {
     Write("victim", VictimBytes);
     fs::create_symlink("victim", "to-victim");
     fs::create_symlink("nowhere", "dangling");
+    std::string name;
+    std::error_code error;
+    const NativeDirectory here = NativeDirectory::Of("victim", name, error);
+    ASSERT_FALSE(error);
     for (const char* planted : {"victim", "to-victim", "dangling"}) {
-        std::error_code error;
-        const NativeFile file = NativeFile::CreateNew(planted, error);
+        const NativeFile file = here.CreateNew(planted, NativeDirectory::Visibility::Private, error);
         EXPECT_FALSE(file.IsOpen()) << planted;
         EXPECT_EQ(error, std::errc::file_exists) << planted;
     }

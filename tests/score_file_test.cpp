@@ -1,5 +1,5 @@
 #include "game_state.h"
-#include "native_file.h"
+#include "native_directory.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -105,8 +105,11 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
 TEST_F(ScoreFileTest, aNewFileIsNeverMadeOverAnExistingOne) {
     const TestFiles::Bytes planted = {'m', 'i', 'n', 'e'};
     TestFiles::Write("planted", planted);
+    std::string name;
     std::error_code error;
-    const NativeFile file = NativeFile::CreateNew("planted", error);
+    const NativeDirectory directory = NativeDirectory::Of("planted", name, error);
+    ASSERT_FALSE(error);
+    const NativeFile file = directory.CreateNew(name, NativeDirectory::Visibility::Usual, error);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(error, std::errc::file_exists);
     EXPECT_EQ(TestFiles::Read("planted"), planted);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "native_file.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// The directory that holds the score file, held open. Every step of a load or a save names its
+// file relative to this one handle and never follows a link at that name, so that nothing renamed
+// or linked into the path between two steps can send a step to another file.
+class NativeDirectory {
+public:
+    NativeDirectory() = default;
+    ~NativeDirectory();
+    NativeDirectory(NativeDirectory&& other) noexcept;
+    NativeDirectory& operator=(NativeDirectory&& other) noexcept;
+    NativeDirectory(const NativeDirectory&) = delete;
+    NativeDirectory& operator=(const NativeDirectory&) = delete;
+
+    // Opens the directory that holds `file`, following the links on its way to the file at the
+    // end of them, which need not exist; `name` receives that file's name in the directory. A link
+    // is followed only when it belongs to the player or to the administrator: another user's
+    // link, planted in a directory that others may write, fails as permission_denied.
+    static NativeDirectory Of(const std::filesystem::path& file, std::string& name, std::error_code& error);
+
+    bool IsOpen() const;
+
+    // Opens a regular file for reading without waiting: anything else, a FIFO, a device or a
+    // directory, fails as permission_denied.
+    NativeFile OpenForReading(const std::string& name, std::error_code& error) const;
+    // Opens a regular file for reading and writing. A file without its owner's write permission
+    // fails as permission_denied, even for an administrator.
+    NativeFile OpenForWriting(const std::string& name, std::error_code& error) const;
+    // Creates a file that did not exist; any file, directory or link of that name makes it fail
+    // as file_exists. A private file is readable by its owner alone until it is given permissions.
+    enum class Visibility { Usual, Private };
+    NativeFile CreateNew(const std::string& name, Visibility visibility, std::error_code& error) const;
+
+    // Whether anything, even a dangling link, has that name.
+    bool Has(const std::string& name) const;
+    // Whether `name` is `file` itself, rather than a file renamed into its place.
+    bool Holds(const std::string& name, const NativeFile& file) const;
+    // The regular files that belong to the player; none when the directory cannot be read.
+    std::vector<std::string> OwnFiles() const;
+
+    // Renames `from` over the existing `to` in one step. device_or_resource_busy where the platform
+    // cannot rename over `to` while it is open.
+    std::error_code Replace(const std::string& from, const std::string& to) const;
+    // Gives `from` the name `to` only while nothing has that name: file_exists otherwise. The new
+    // name is in place once this succeeds; the old one is gone, or left for the next clean-up.
+    std::error_code Publish(const std::string& from, const std::string& to) const;
+    std::error_code Remove(const std::string& name) const;
+    // Makes the renames and new names survive a power cut where the platform can. A failure
+    // changes nothing that was done: the new name stands all the same.
+    void Flush() const;
+
+private:
+#ifdef _WIN32
+    explicit NativeDirectory(std::filesystem::path path, void* handle);
+    std::filesystem::path At(const std::string& name) const;
+
+    std::filesystem::path path_;
+    void* handle_ = nullptr;
+#else
+    explicit NativeDirectory(int handle);
+
+    int handle_ = -1;
+#endif
+};
