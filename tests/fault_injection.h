@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Makes the system calls of the score file fail on purpose. The test program takes the calls over
+// at link time, so the game's own code runs as it ships; while nothing is armed every call goes
+// straight through.
+namespace FaultInjection {
+
+// The calls taken over, by their C names.
+extern const std::vector<std::string> Calls;
+
+struct Fault {
+    int call = 0;        // which call, counted from 0 over all calls taken over since arming
+    int error = 0;       // the errno it fails with
+    bool short_ = false; // a write that takes only half of its bytes, without an error
+};
+
+// While alive: every call taken over is recorded, and the faults strike their calls. With
+// `refuseNewFiles`, every file creation fails as permission denied, as in a directory the player
+// may not write.
+class Armed {
+public:
+    explicit Armed(std::vector<Fault> faults = {}, bool refuseNewFiles = false);
+    ~Armed();
+    Armed(const Armed&) = delete;
+    Armed& operator=(const Armed&) = delete;
+
+    // The names of the calls made so far, in their order.
+    std::vector<std::string> Made() const;
+};
+
+} // namespace FaultInjection
