@@ -11,6 +11,13 @@ namespace {
 
 constexpr uid_t Nobody = 65534;
 constexpr gid_t NoGroup = 65534;
+// Any unprivileged user other than the player: it needs no name.
+constexpr uid_t Neighbour = 65533;
+constexpr gid_t NeighbourGroup = 65533;
+
+bool Become(uid_t user, gid_t group) {
+    return setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(user) == 0 && geteuid() == user;
+}
 
 [[noreturn]] void RunChild(int output, const std::function<std::string()>& check) {
     const std::string report =
@@ -30,8 +37,17 @@ constexpr gid_t NoGroup = 65534;
 namespace PlayerProcess {
 
 bool BecomePlayer() {
-    return !TestsRunAsRoot() ||
-           (setgroups(0, nullptr) == 0 && setgid(NoGroup) == 0 && setuid(Nobody) == 0 && geteuid() == Nobody);
+    return !TestsRunAsRoot() || Become(Nobody, NoGroup);
+}
+
+bool BecomeNeighbour() {
+    return TestsRunAsRoot() && Become(Neighbour, NeighbourGroup);
+}
+
+void GiveToNeighbour(const std::filesystem::path& path) {
+    if (lchown(path.c_str(), Neighbour, NeighbourGroup) != 0) {
+        std::abort();
+    }
 }
 
 bool TestsRunAsRoot() {
@@ -64,7 +80,7 @@ std::string Run(const std::function<std::string()>& check) {
 }
 
 void GiveToPlayer(const std::filesystem::path& path) {
-    if (TestsRunAsRoot() && chown(path.c_str(), Nobody, NoGroup) != 0) {
+    if (TestsRunAsRoot() && lchown(path.c_str(), Nobody, NoGroup) != 0) {
         std::abort();
     }
 }

@@ -16,10 +16,17 @@ std::string Run(const std::function<std::string()>& check);
 // Makes the calling process, a child the test forked, the player's. False when that failed.
 bool BecomePlayer();
 
-// Hands a file or directory to the player; nothing changes when the tests do not run as root.
+// Hands a file, directory or link itself to the player; nothing changes when the tests do not run
+// as root.
 void GiveToPlayer(const std::filesystem::path& path);
 
 // Whether files the tests create belong to someone other than the player.
 bool TestsRunAsRoot();
+
+// Another local user, as unprivileged as the player, who may write where the player does. Only a
+// test run as root can play both, so the others skip.
+bool BecomeNeighbour();
+// Hands a file, directory or link itself (never what it points at) to the neighbour.
+void GiveToNeighbour(const std::filesystem::path& path);
 
 } // namespace PlayerProcess

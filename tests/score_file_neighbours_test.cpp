@@ -1,0 +1,286 @@
+#include "game_state.h"
+#include "player_process.h"
+#include "score_file.h"
+#include "scratch_directory.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace TestFiles;
+
+// Another local user shares a directory with the player, as everyone shares /tmp, and plants what
+// they like there. Nothing they do may make a load or a save touch a file of the player's elsewhere,
+// hang the game, or cost an entry.
+
+namespace {
+
+const HighScoreTables OnDisk = Filled("Emil", 40);
+const Bytes Notes = {'m', 'i', 'n', 'e'};
+
+// Collects the broken expectations of a check that runs in another process.
+class Report {
+public:
+    void Expect(bool holds, const std::string& what) {
+        if (!holds) {
+            text_ += what + "\n";
+        }
+    }
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Ends a game with `points` for "Ida" on the first level, as the main window does.
+void EndGame(GameState& state, std::int32_t points) {
+    state.Level = 1;
+    state.Score = points;
+    state.InsertScore("Ida");
+}
+
+int CountOf(const std::string& name, const fs::path& file) {
+    const auto tables = ScoreFile::Parse(Read(file));
+    int count = 0;
+    for (const HighScoreTable& table : *tables) {
+        count += static_cast<int>(std::ranges::count(table, name, &HighScoreEntry::Name));
+    }
+    return count;
+}
+
+class Pipe {
+public:
+    Pipe() { EXPECT_EQ(pipe(ends_), 0); }
+    ~Pipe() {
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    void Signal() { EXPECT_EQ(write(ends_[1], "x", 1), 1); }
+    bool Await() {
+        char byte;
+        return read(ends_[0], &byte, 1) == 1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+class ScoreFileNeighbours : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PlayerProcess::TestsRunAsRoot()) {
+            GTEST_SKIP() << "only root can play two users";
+        }
+        fs::create_directories("home/locked");
+        Write("home/victim", Bytes(100000, 'v'));
+        Write("home/locked/big", Bytes(1000000, 'b'));
+        for (const char* path : {"home", "home/victim", "home/locked", "home/locked/big"}) {
+            PlayerProcess::GiveToPlayer(path);
+        }
+        fs::permissions("home/locked", fs::perms(0555));
+        fs::create_directory("shared");
+        fs::permissions("shared", fs::perms(01777));
+        home_ = fs::absolute("home");
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions("home/locked", fs::perms(0755), ignored);
+    }
+
+    ScratchDirectory directory_;
+    fs::path home_;
+};
+
+struct PlantedLink {
+    const char* what;
+    std::vector<std::tuple<fs::path, fs::path, bool>> links; // in shared/, where it points, the neighbour's
+};
+
+void PrintTo(const PlantedLink& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PlantedLinks : public ScoreFileNeighbours, public ::testing::WithParamInterface<PlantedLink> {};
+
+} // namespace
+
+TEST_P(PlantedLinks, areRefusedAndNoFileAnywhereIsReadOrChanged) {
+    for (const auto& [link, target, neighbours] : GetParam().links) {
+        const fs::path path = "shared" / link;
+        fs::create_symlink(target.is_relative() ? target : home_ / target.relative_path(), path);
+        neighbours ? PlayerProcess::GiveToNeighbour(path) : PlayerProcess::GiveToPlayer(path);
+    }
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  report.Expect(chdir("shared") == 0, "enters the shared directory");
+                  GameState state(1);
+                  const auto loaded = state.InitScores();
+                  report.Expect(loaded && loaded->Message == "File access denied", "the load is refused");
+                  report.Expect(state.HighScores == HighScoreTables{}, "nothing is read");
+                  EndGame(state, 777);
+                  const auto saved = state.SaveScores();
+                  report.Expect(saved && saved->Message == "File access denied", "the save is refused");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(Read("home/victim"), Bytes(100000, 'v'));
+    EXPECT_EQ(Read("home/locked/big"), Bytes(1000000, 'b'));
+    EXPECT_EQ(Listing("home"), (std::vector<std::string>{"locked", "victim"}));
+    EXPECT_EQ(Listing("home/locked"), std::vector<std::string>{"big"});
+    EXPECT_EQ(Listing("shared").size(), GetParam().links.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAnotherUser, PlantedLinks,
+    ::testing::Values(PlantedLink{"to a file the player may replace", {{"scores.dat", "/victim", true}}},
+                      PlantedLink{"to a file in a directory the player cannot write",
+                                  {{"scores.dat", "/locked/big", true}}},
+                      PlantedLink{"dangling into the player's home", {{"scores.dat", "/nothing", true}}},
+                      PlantedLink{"on the way of the player's own link",
+                                  {{"scores.dat", "hop/victim", false}, {"hop", "/", true}}}));
+
+// A link of the player's own in a shared directory, say into a synced folder, is followed.
+TEST_F(ScoreFileNeighbours, thePlayersOwnLinkInASharedDirectoryIsFollowed) {
+    fs::create_symlink(home_ / "table.dat", "shared/scores.dat");
+    PlayerProcess::GiveToPlayer("shared/scores.dat");
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  report.Expect(chdir("shared") == 0, "enters the shared directory");
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "the first start makes the file");
+                  EndGame(state, 777);
+                  report.Expect(!state.SaveScores().has_value(), "the save succeeds");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(CountOf("Ida", "home/table.dat"), 1);
+    EXPECT_TRUE(fs::is_symlink("shared/scores.dat"));
+}
+
+// Opening a FIFO for reading waits for a writer that never comes.
+TEST_F(ScoreFileNeighbours, aFifoIsSkippedAtStartWithoutWaitingAndNeverWritten) {
+    ASSERT_EQ(mkfifo("home/scores.dat", 0666), 0);
+    PlayerProcess::GiveToPlayer("home/scores.dat");
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  alarm(60); // a load that waits ends the check instead of the test run
+                  report.Expect(chdir("home") == 0, "enters the home directory");
+                  GameState state(1);
+                  state.HighScores[0][0] = {"kept", 1};
+                  report.Expect(!state.InitScores().has_value(), "the start goes on without a word");
+                  report.Expect(state.HighScores[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
+                  EndGame(state, 777);
+                  const auto saved = state.SaveScores();
+                  report.Expect(saved && saved->Message == "File access denied", "the save is refused");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_TRUE(fs::is_fifo("home/scores.dat"));
+}
+
+// Anyone who may read the file may lock it. The save gives up after a while and says why; the
+// entry stays in memory and goes into the file, once, with the next save.
+TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
+    Write("home/scores.dat", Saved(OnDisk));
+    PlayerProcess::GiveToPlayer("home/scores.dat");
+    fs::permissions("home/scores.dat", fs::perms(0644));
+    Pipe held;
+    Pipe release;
+    Pipe released;
+    const pid_t holder = fork();
+    ASSERT_NE(holder, -1);
+    if (holder == 0) {
+        alarm(120);
+        const int file = PlayerProcess::BecomeNeighbour() ? open("home/scores.dat", O_RDONLY) : -1;
+        if (file == -1 || flock(file, LOCK_SH) != 0) {
+            _exit(1);
+        }
+        held.Signal();
+        release.Await();
+        close(file);
+        released.Signal();
+        _exit(0);
+    }
+    ASSERT_TRUE(held.Await());
+    EXPECT_EQ(PlayerProcess::Run([&] {
+                  Report report;
+                  report.Expect(chdir("home") == 0, "enters the home directory");
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "loads");
+                  EndGame(state, 777);
+                  const auto saved = state.SaveScores();
+                  report.Expect(saved && saved->Message == "File in use", "the save says the file is in use");
+                  report.Expect(Read("scores.dat") == Saved(OnDisk), "the file stays as it was");
+                  release.Signal();
+                  report.Expect(released.Await(), "the reader lets go");
+                  report.Expect(!state.SaveScores().has_value(), "the next save succeeds");
+                  return report.Text();
+              }),
+              "");
+    int status = 0;
+    EXPECT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(CountOf("Ida", "home/scores.dat"), 1);
+}
+
+// In a directory that everyone may write, files of leftover names may be anyone's, or not
+// leftovers at all: the clean-up removes only the player's own of the exact pattern.
+TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftovers) {
+    fs::create_directory("open");
+    fs::permissions("open", fs::perms(0777));
+    for (const char* name : {"scores.dat", "scores.dat.0123abcd.new", "scores.dat.my-notes.new",
+                             "scores.dat.89abcdef.new", "scores.dat.89ABCDEF.new"}) {
+        Write(fs::path("open") / name, name == std::string("scores.dat") ? Saved(OnDisk) : Notes);
+        PlayerProcess::GiveToPlayer(fs::path("open") / name);
+    }
+    PlayerProcess::GiveToNeighbour("open/scores.dat.0123abcd.new");
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  report.Expect(chdir("open") == 0, "enters the open directory");
+                  report.Expect(!ScoreFile::Write(ScoreFile::FileName, ScoreFile::Defaults()).has_value(),
+                                "the save succeeds");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(Listing("open"),
+              (std::vector<std::string>{"scores.dat", "scores.dat.0123abcd.new", "scores.dat.89ABCDEF.new",
+                                        "scores.dat.my-notes.new"}));
+    EXPECT_EQ(Read("open/scores.dat.0123abcd.new"), Notes);
+    EXPECT_EQ(Read("open/scores.dat.my-notes.new"), Notes);
+}
+
+// A directory the player may write but not list: every save succeeds and says so, and an entry is
+// placed once, not again with the next save.
+TEST_F(ScoreFileNeighbours, aDirectoryThePlayerCannotListSavesTrulyAndPlacesEachEntryOnce) {
+    Write("home/scores.dat", Saved(OnDisk));
+    PlayerProcess::GiveToPlayer("home/scores.dat");
+    fs::permissions("home", fs::perms(0300));
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  report.Expect(chdir("home") == 0, "enters the home directory");
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "loads");
+                  EndGame(state, 777);
+                  report.Expect(!state.SaveScores().has_value(), "the first save succeeds");
+                  state.Level = 2;
+                  state.Score = 5000;
+                  state.InsertScore("Bo");
+                  report.Expect(!state.SaveScores().has_value(), "the second save succeeds");
+                  return report.Text();
+              }),
+              "");
+    fs::permissions("home", fs::perms(0755));
+    EXPECT_EQ(CountOf("Ida", "home/scores.dat"), 1);
+    EXPECT_EQ(CountOf("Bo", "home/scores.dat"), 1);
+    EXPECT_EQ(Listing("home"), (std::vector<std::string>{"locked", "scores.dat", "victim"}));
+}
