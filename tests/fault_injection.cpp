@@ -33,9 +33,13 @@ std::optional<Fault> Strike(const char* call) {
     const int index = static_cast<int>(state.made.size());
     state.made.emplace_back(call);
     for (const Fault& fault : state.faults) {
-        if (fault.call == index) {
-            return fault;
+        if (fault.call != index) {
+            continue;
         }
+        if (fault.before) {
+            fault.before();
+        }
+        return fault.error != 0 || fault.short_ ? std::optional(fault) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ namespace FaultInjection {
 extern const std::vector<std::string> Calls;
 
 struct Fault {
-    int call = 0;        // which call, counted from 0 over all calls taken over since arming
-    int error = 0;       // the errno it fails with
-    bool short_ = false; // a write that takes only half of its bytes, without an error
+    int call = 0;                      // which call, counted from 0 over all calls taken over since arming
+    int error = 0;                     // the errno it fails with; none when 0
+    bool short_ = false;               // a write that takes only half of its bytes, without an error
+    std::function<void()> before = {}; // what happens just before the call, as another process would do it
 };
 
 // While alive: every call taken over is recorded, and the faults strike their calls. With

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
@@ -84,7 +86,8 @@ protected:
         for (int call = 0; call < static_cast<int>(calls.size()); ++call) {
             const std::string at = calls[call] + " #" + std::to_string(call);
             for (const int error : TypicalErrors.at(calls[call])) {
-                cases.push_back({{{call, error}}, at + " fails with " + std::strerror(error)});
+                cases.push_back(
+                    {{{.call = call, .error = error}}, at + " fails with " + std::strerror(error)});
             }
             if (calls[call] == "pwrite") {
                 cases.push_back({{{call, 0, true}}, at + " writes half"});
@@ -105,6 +108,26 @@ protected:
 
     ScratchDirectory directory_;
 };
+
+ino_t InodeOf(const fs::path& file) {
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Faults that a save must simply get over.
+bool PassesBy(const Case& c, const std::vector<std::string>& calls) {
+    const Fault& fault = c.faults[0];
+    return c.faults.size() == 1 && (fault.short_ || fault.error == EINTR ||
+                                    (calls[fault.call] == "flock" && fault.error == EWOULDBLOCK));
+}
+
+// Only a directory that refuses the new file, or a rename refused while the file is open, make
+// the file itself take the new bytes.
+bool AllowsRewriteInPlace(const Case& c, const std::vector<std::string>& calls) {
+    const Fault& fault = c.faults[0];
+    return (calls[fault.call] == "openat" && fault.error == EACCES) ||
+           (calls[fault.call] == "renameat" && fault.error == EBUSY);
+}
 
 std::vector<std::string> ListingBefore(Path path) {
     std::vector<std::string> names = Bystanders;
@@ -128,6 +151,7 @@ TEST_P(ScoreFileFaults, leaveTheOldFileOrTheNewOneAndReportWhichTruly) {
     const std::vector<Case> cases = Cases(calls);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
+        const auto inodeBefore = InodeOf(ScoreFile::FileName);
         std::optional<ScoreFileError> error;
         {
             const Armed armed(c.faults, InPlace());
@@ -139,6 +163,11 @@ TEST_P(ScoreFileFaults, leaveTheOldFileOrTheNewOneAndReportWhichTruly) {
         const bool isOld = GetParam() == Path::FirstSave ? !present : now == OldBytes;
         EXPECT_TRUE(isNew || isOld) << "scores.dat is neither the old file nor the new one";
         EXPECT_EQ(!error.has_value(), isNew) << (error ? "reported " + error->Message : "reported success");
+        EXPECT_TRUE(isNew || !PassesBy(c, calls))
+            << "an interrupted call is made again, a short write goes on";
+        if (isNew && GetParam() == Path::Replace && InodeOf(ScoreFile::FileName) == inodeBefore) {
+            EXPECT_TRUE(AllowsRewriteInPlace(c, calls)) << "rewritten in place where a new file was possible";
+        }
         if (isNew && GetParam() != Path::FirstSave) {
             EXPECT_EQ(fs::status(ScoreFile::FileName).permissions(), fs::perms(0640));
         }
@@ -167,3 +196,92 @@ std::string PathName(const ::testing::TestParamInfo<Path>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, ScoreFileFaults,
                          ::testing::Values(Path::FirstSave, Path::Replace, Path::InPlace), PathName);
+
+// Another user swaps the directory of the file for a link to another directory of the player's,
+// just before any one call of a save: the save goes on in the directory it opened.
+TEST(ScoreFilePaths, aDirectorySwappedBetweenTwoStepsCannotRedirectTheSave) {
+    ScratchDirectory directory;
+    const fs::path file = fs::path("games") / ScoreFile::FileName;
+    auto setUp = [&] {
+        for (const char* name : {"games", "games.old", "elsewhere"}) {
+            fs::remove_all(name);
+        }
+        fs::create_directory("games");
+        fs::create_directory("elsewhere");
+        Write(file, OldBytes);
+        Write(fs::path("elsewhere") / ScoreFile::FileName, Notes);
+    };
+    setUp();
+    std::vector<std::string> calls;
+    {
+        const Armed armed;
+        ASSERT_FALSE(ScoreFile::Write(file, NewTables).has_value());
+        calls = armed.Made();
+    }
+    // The first two calls open the working directory and "games": a swap before them is no swap
+    // between two steps but another path from the start.
+    ASSERT_EQ(calls[1], "openat");
+    for (int call = 2; call < static_cast<int>(calls.size()); ++call) {
+        SCOPED_TRACE("swapped before " + calls[call] + " #" + std::to_string(call));
+        setUp();
+        auto swap = [] {
+            fs::rename("games", "games.old");
+            fs::create_directory_symlink("elsewhere", "games");
+        };
+        std::optional<ScoreFileError> error;
+        {
+            const Armed armed({{.call = call, .before = swap}});
+            error = ScoreFile::Write(file, NewTables);
+        }
+        EXPECT_EQ(Listing("elsewhere"), std::vector<std::string>{ScoreFile::FileName});
+        EXPECT_EQ(Read(fs::path("elsewhere") / ScoreFile::FileName), Notes);
+        const Bytes saved = Read(fs::path("games.old") / ScoreFile::FileName);
+        EXPECT_TRUE(saved == OldBytes || saved == NewBytes);
+        EXPECT_EQ(!error.has_value(), saved == NewBytes);
+    }
+}
+
+// A second name, made by whoever may link the file, would change with it.
+TEST(ScoreFileInPlace, aFileWithAnotherNameIsNeverRewrittenInPlace) {
+    ScratchDirectory directory;
+    Write(ScoreFile::FileName, OldBytes);
+    fs::create_hard_link(ScoreFile::FileName, "other-name");
+    std::optional<ScoreFileError> error;
+    {
+        const Armed armed({}, true);
+        error = ScoreFile::Write(ScoreFile::FileName, NewTables);
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Message, "File access denied");
+    EXPECT_EQ(Read(ScoreFile::FileName), OldBytes);
+    EXPECT_EQ(Read("other-name"), OldBytes);
+}
+
+// Until it takes the old file's permissions, the new file is readable by the player alone.
+TEST(ScoreFileInPlace, theTemporaryFileIsPrivateUntilItTakesTheOldFilesMode) {
+    ScratchDirectory directory;
+    Write(ScoreFile::FileName, OldBytes);
+    fs::permissions(ScoreFile::FileName, fs::perms(0644));
+    std::vector<std::string> calls;
+    {
+        const Armed armed;
+        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        calls = armed.Made();
+    }
+    const auto fchown = std::ranges::find(calls, "fchown");
+    ASSERT_NE(fchown, calls.end());
+    std::vector<fs::perms> modes;
+    auto look = [&] {
+        for (const std::string& name : Listing()) {
+            if (name != ScoreFile::FileName) {
+                modes.push_back(fs::status(name).permissions());
+            }
+        }
+    };
+    {
+        const Armed armed({{.call = static_cast<int>(fchown - calls.begin()), .before = look}});
+        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+    }
+    EXPECT_EQ(modes, std::vector<fs::perms>{fs::perms(0600)});
+    EXPECT_EQ(fs::status(ScoreFile::FileName).permissions(), fs::perms(0644));
+}

@@ -49,11 +49,17 @@ protected:
     ScratchDirectory directory_;
 };
 
-TEST_F(ScoreFilePermissions, theReplacedFileKeepsTheModeOfTheOldOne) {
-    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0606)}) {
-        fs::permissions("scores.dat", mode);
+// A score file has no business running as anyone: set-user-ID, set-group-ID and sticky go.
+TEST_F(ScoreFilePermissions, theReplacedFileKeepsTheModeOfTheOldOneButNoSpecialBits) {
+    const std::pair<fs::perms, fs::perms> modes[] = {
+        {fs::perms(0600), fs::perms(0600)},  {fs::perms(0640), fs::perms(0640)},
+        {fs::perms(0664), fs::perms(0664)},  {fs::perms(0606), fs::perms(0606)},
+        {fs::perms(04755), fs::perms(0755)}, {fs::perms(02644), fs::perms(0644)},
+        {fs::perms(01666), fs::perms(0666)}};
+    for (const auto& [old, expected] : modes) {
+        fs::permissions("scores.dat", old);
         ASSERT_FALSE(ScoreFile::Write("scores.dat", ScoreFile::Defaults()).has_value());
-        EXPECT_EQ(fs::status("scores.dat").permissions(), mode) << std::oct << static_cast<int>(mode);
+        EXPECT_EQ(fs::status("scores.dat").permissions(), expected) << std::oct << static_cast<int>(old);
     }
 }
 
