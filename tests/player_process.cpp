@@ -36,6 +36,12 @@ bool Become(uid_t user, gid_t group) {
 
 namespace PlayerProcess {
 
+void Report::Expect(bool holds, const std::string& what) {
+    if (!holds) {
+        text_ += what + "\n";
+    }
+}
+
 bool BecomePlayer() {
     return !TestsRunAsRoot() || Become(Nobody, NoGroup);
 }

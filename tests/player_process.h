@@ -9,6 +9,16 @@
 // "nobody" when the tests run as root, or as the user running them otherwise.
 namespace PlayerProcess {
 
+// Collects the broken expectations of a check that runs in another process, for `Run` to return.
+class Report {
+public:
+    void Expect(bool holds, const std::string& what);
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 // Runs `check` in a child process as the player and returns what it reported: empty when every
 // expectation held, otherwise the broken ones.
 std::string Run(const std::function<std::string()>& check);

@@ -1,5 +1,6 @@
 #include "game_state.h"
 #include "player_process.h"
+#include "process_pipe.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -17,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
+using PlayerProcess::Report;
 
 // Another local user shares a directory with the player, as everyone shares /tmp, and plants what
 // they like there. Nothing they do may make a load or a save touch a file of the player's elsewhere,
@@ -26,20 +28,6 @@ namespace {
 
 const HighScoreTables OnDisk = Filled("Emil", 40);
 const Bytes Notes = {'m', 'i', 'n', 'e'};
-
-// Collects the broken expectations of a check that runs in another process.
-class Report {
-public:
-    void Expect(bool holds, const std::string& what) {
-        if (!holds) {
-            text_ += what + "\n";
-        }
-    }
-    std::string Text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 // Ends a game with `points` for "Ida" on the first level, as the main window does.
 void EndGame(GameState& state, std::int32_t points) {
@@ -56,23 +44,6 @@ int CountOf(const std::string& name, const fs::path& file) {
     }
     return count;
 }
-
-class Pipe {
-public:
-    Pipe() { EXPECT_EQ(pipe(ends_), 0); }
-    ~Pipe() {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    void Signal() { EXPECT_EQ(write(ends_[1], "x", 1), 1); }
-    bool Await() {
-        char byte;
-        return read(ends_[0], &byte, 1) == 1;
-    }
-
-private:
-    int ends_[2] = {-1, -1};
-};
 
 class ScoreFileNeighbours : public ::testing::Test {
 protected:

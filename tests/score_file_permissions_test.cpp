@@ -15,22 +15,9 @@
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
+using PlayerProcess::Report;
 
 namespace {
-
-// Collects the broken expectations of a check that runs in the player's process.
-class Report {
-public:
-    void Expect(bool holds, const std::string& what) {
-        if (!holds) {
-            text_ += what + "\n";
-        }
-    }
-    std::string Text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 const HighScoreTables OnDisk = Filled("Emil", 40);
 
