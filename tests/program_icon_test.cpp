@@ -86,9 +86,9 @@ TEST(ProgramIcon, drawsTheScalableIconUnitByUnit) {
         for (int x = 0; x < 16; ++x)
             opaque += qAlpha(unit.pixel(x, y)) != 0;
     }
-    static const QRegularExpression rect(R"(<rect x="(\d+)" y = "(\d+)" width = "(\d+)" height = "1" fill =
-                                             "(#[0-9a-f]{6})" / >) ");
-        for (auto match = rect.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
+    static const QRegularExpression rect(
+        QStringLiteral(R"(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)"));
+    for (auto match = rect.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         const int x = found.captured(1).toInt(), y = found.captured(2).toInt();
         for (int i = 0; i < found.captured(3).toInt(); ++i) {
