@@ -87,7 +87,7 @@ TEST(ProgramIcon, drawsTheScalableIconUnitByUnit) {
             opaque += qAlpha(unit.pixel(x, y)) != 0;
     }
     static const QRegularExpression rect(
-        QStringLiteral(R"(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)"));
+        QStringLiteral(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)re"));
     for (auto match = rect.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         const int x = found.captured(1).toInt(), y = found.captured(2).toInt();
