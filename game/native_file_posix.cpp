@@ -123,7 +123,8 @@ std::error_code NativeFile::TakePermissionsOf(const NativeFile& model) {
     // be refused, and then the file stays the saving user's. The mode comes last, because a
     // change of owner clears the set-user-ID bits.
     if (fchown(handle_, status.st_uid, status.st_gid) != 0) {
-        (void)fchown(handle_, static_cast<uid_t>(-1), status.st_gid);
+        // A refused group leaves the file in the saving user's group, which is nothing to report.
+        [[maybe_unused]] const int refused = fchown(handle_, static_cast<uid_t>(-1), status.st_gid);
     }
     if (fchmod(handle_, status.st_mode & 07777) != 0) {
         return LastError();
