@@ -5,11 +5,11 @@
 version=$(sed -n 's/^project(Zorbel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 
-# Building and playing the game.
-game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2)
-# Making the Debian package: dpkg-shlibdeps reads the libraries from the binary, with file's help;
-# dpkg-buildflags (in dpkg-dev) gives the release build Debian's hardening flags.
-package_packages=("${game_packages[@]}" dpkg-dev file)
+# Building and playing the game; dpkg-buildflags (in dpkg-dev) gives the release build Debian's
+# hardening flags, so the game played is built as the game packaged.
+game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
+# Making the Debian package: dpkg-shlibdeps reads the libraries from the binary, with file's help.
+package_packages=("${game_packages[@]}" file)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
 # Wayland compositor), the sanitizers and the fuzzer.
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
