@@ -6,39 +6,100 @@
 #include <QApplication>
 #include <QImageReader>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-constexpr const char* Usage = "Aufruf: zorbel [--help | --version]\n"
-                              "Zorbel " ZORBEL_VERSION ", ein Legespiel mit farbigen Kacheln.\n"
-                              "Die Bestenliste steht in \"scores.dat\" im aktuellen Verzeichnis.\n"
-                              "  --help     diese Hilfe zeigen\n"
-                              "  --version  die Version zeigen\n";
+// What an option does: the exit status when it ends the program at once, nothing when it only
+// changes how the game runs.
+using OptionAction = std::optional<int> (*)();
 
-// Answers --help and --version on the terminal, before anything needs a display, and tells whether
-// it did. Every other argument is ignored.
-bool AnswerCommandLine(int argc, char* argv[]) {
+struct Option {
+    std::string_view name;
+    std::string_view shortName;
+    std::string_view help;
+    OptionAction act;
+};
+
+std::optional<int> ShowHelp();
+std::optional<int> ShowVersion();
+
+// Every option the program knows; the usage is written from this table.
+constexpr std::array Options{
+    Option{"--help", "-h", "diese Hilfe zeigen", ShowHelp},
+    Option{"--version", "-v", "die Version zeigen", ShowVersion},
+};
+
+void PrintUsage(std::FILE* stream) {
+    std::fputs("Aufruf: zorbel [Optionen]\n"
+               "Zorbel " ZORBEL_VERSION ", ein Legespiel mit farbigen Kacheln.\n"
+               "Die Bestenliste steht in \"scores.dat\" im aktuellen Verzeichnis.\n",
+               stream);
+    for (const Option& option : Options) {
+        std::fprintf(stream, "  %-3.*s %-10.*s %.*s\n", int(option.shortName.size()), option.shortName.data(),
+                     int(option.name.size()), option.name.data(), int(option.help.size()),
+                     option.help.data());
+    }
+}
+
+std::optional<int> ShowHelp() {
+    PrintUsage(stdout);
+    return 0;
+}
+
+std::optional<int> ShowVersion() {
+    std::puts("Zorbel " ZORBEL_VERSION);
+    return 0;
+}
+
+// Handles the options in their order, before anything needs a display, and gives the exit status
+// when one of them ends the program: an unknown one shows the usage and ends it with 2.
+std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            std::fputs(Usage, stdout);
-            return true;
+        const auto option = std::find_if(Options.begin(), Options.end(), [argument](const Option& known) {
+            return argument == known.name || argument == known.shortName;
+        });
+        if (option == Options.end()) {
+            std::fprintf(stderr, "zorbel: unbekannte Option \"%s\"\n", argv[i]);
+            PrintUsage(stderr);
+            return 2;
         }
-        if (argument == "--version") {
-            std::puts("Zorbel " ZORBEL_VERSION);
-            return true;
-        }
+        if (const std::optional<int> status = option->act())
+            return status;
     }
+    return std::nullopt;
+}
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Qt would abort without a display, with a hint to reinstall; a named platform is left to Qt.
+bool DisplayMissing() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
+#else
     return false;
+#endif
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (AnswerCommandLine(argc, argv)) {
-        return 0;
+    if (const std::optional<int> status = HandleCommandLine(argc, argv))
+        return *status;
+    if (DisplayMissing()) {
+        std::fputs("zorbel: Keine grafische Oberfläche gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist "
+                   "gesetzt).\n",
+                   stderr);
+        return 1;
     }
     EarlyFontConfiguration fonts;
     QApplication application(argc, argv);

@@ -1,10 +1,24 @@
-# Runs PROGRAM with the space-separated ARGUMENTS where no display is named, and expects exit status 0,
-# nothing on standard error and standard output matching the regular expression EXPECTED.
+# Runs PROGRAM with the space-separated ARGUMENTS where no display is named, and expects exit status
+# STATUS, standard output matching the regular expression OUTPUT and standard error matching ERRORS;
+# an empty OUTPUT or ERRORS asks for nothing at all on that stream.
 separate_arguments(arguments UNIX_COMMAND "${ARGUMENTS}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
             ${PROGRAM} ${arguments}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR NOT output MATCHES "${EXPECTED}")
-    message(FATAL_ERROR "zorbel ${ARGUMENTS}: exit status ${status}\n${output}${errors}")
+function(matches text expected result)
+    if(expected STREQUAL "")
+        string(COMPARE EQUAL "${text}" "" ok)
+    elseif(text MATCHES "${expected}")
+        set(ok TRUE)
+    else()
+        set(ok FALSE)
+    endif()
+    set(${result} ${ok} PARENT_SCOPE)
+endfunction()
+matches("${output}" "${OUTPUT}" output_ok)
+matches("${errors}" "${ERRORS}" errors_ok)
+if(NOT status STREQUAL "${STATUS}" OR NOT output_ok OR NOT errors_ok)
+    message(FATAL_ERROR "zorbel ${ARGUMENTS}: exit status ${status}, expected ${STATUS}\n"
+                        "standard output:\n${output}\nstandard error:\n${errors}")
 endif()

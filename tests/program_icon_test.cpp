@@ -1,8 +1,12 @@
 #include "program_icon.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -57,15 +61,57 @@ TEST(ProgramIcon, offersEverySizeToTheWindowSystem) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
+// On a dark panel the desktop's icon shows the field and its tiles, and nothing around them.
+TEST(ProgramIcon, leavesTheFrameOutOfTheDesktopIcon) {
+    const QImage desktop = DrawDesktopIcon(32);
+    const QImage framed = IconImage(32);
+    ASSERT_EQ(desktop.size(), QSize(32, 32));
+    EXPECT_TRUE(desktop.hasAlphaChannel());
+    for (int i = 0; i < 32; ++i) {
+        for (const QPoint edge : {QPoint(i, 0), QPoint(i, 31), QPoint(0, i), QPoint(31, i)})
+            ASSERT_EQ(qAlpha(desktop.pixel(edge)), 0) << edge.x() << "," << edge.y();
+    }
+    for (int y = 2; y < 30; ++y) {
+        for (int x = 2; x < 30; ++x)
+            ASSERT_EQ(desktop.pixel(x, y), framed.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// The scalable icon is the same design: one opaque square of the picture's colour per unit.
+TEST(ProgramIcon, drawsTheScalableIconUnitByUnit) {
+    const QByteArray svg = DesktopIconSvg();
+    const QImage unit = DrawDesktopIcon(16);
+    int opaque = 0, covered = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            opaque += qAlpha(unit.pixel(x, y)) != 0;
+    }
+    static const QRegularExpression rect(
+        QStringLiteral(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)re"));
+    for (auto match = rect.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const int x = found.captured(1).toInt(), y = found.captured(2).toInt();
+        for (int i = 0; i < found.captured(3).toInt(); ++i) {
+            ASSERT_EQ(QColor(unit.pixel(x + i, y)).name(), found.captured(4)) << x + i << "," << y;
+            ++covered;
+        }
+    }
+    EXPECT_EQ(covered, opaque);
+}
+
 // The icon files that the desktop, Windows and macOS show are the design, drawn anew at each size.
 TEST(ProgramIcon, isWhatTheCommittedIconFilesShow) {
-    for (int size : ProgramIconSizes) {
+    for (int size : DesktopIconSizes) {
         const QString file = QStringLiteral(ZORBEL_ICON_FILE).arg(size);
         const QImage committed(file);
         ASSERT_FALSE(committed.isNull()) << file.toStdString();
-        EXPECT_EQ(committed.convertToFormat(QImage::Format_RGB32), IconImage(size))
+        EXPECT_EQ(committed.convertToFormat(QImage::Format_ARGB32), DrawDesktopIcon(size))
             << file.toStdString() << " is out of date: run scripts/make-icons";
     }
+    QFile scalable(QStringLiteral(ZORBEL_SCALABLE_ICON_FILE));
+    ASSERT_TRUE(scalable.open(QIODevice::ReadOnly)) << ZORBEL_SCALABLE_ICON_FILE;
+    EXPECT_EQ(scalable.readAll(), DesktopIconSvg())
+        << ZORBEL_SCALABLE_ICON_FILE " is out of date: run scripts/make-icons";
 }
 
 } // namespace
