@@ -7,14 +7,8 @@ namespace {
 
 GameState WithBoard(const std::vector<std::string>& rows) {
     GameState state(1);
-    state.Board = BoardFromRows(rows);
+    SetBoard(state, rows);
     return state;
-}
-
-int GroupSizeAt(GameState& state, int n) {
-    state.GroupSize = 0;
-    state.MarkGroup(n);
-    return state.GroupSize;
 }
 
 } // namespace
@@ -75,38 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         PartnerCase{"cell 240 with its partner on the left", {"..................44"}, 240, true}));
 
+// MarkGroup is seen through the preview, which counts the group it marks.
 TEST(MarkGroup, countsRingsAndUShapesOncePerCell) {
     GameState ring = WithBoard({"111.................", "121.................", "111................."});
-    EXPECT_EQ(GroupSizeAt(ring, 181), 8);
+    EXPECT_EQ(ring.PreviewGroup(181), 8);
     GameState u = WithBoard({"1.1.................", "1.1.................", "111................."});
-    EXPECT_EQ(GroupSizeAt(u, 183), 7);
-    EXPECT_TRUE(u.Board[183].Marked);
-    EXPECT_FALSE(u.Board[202].Marked) << "the empty inside of the U is not part of it";
+    EXPECT_EQ(u.PreviewGroup(183), 7);
 }
 
 TEST(MarkGroup, countsTheWholeBoardOfOneColourFromAnyCell) {
     GameState state = WithBoard(std::vector<std::string>(12, std::string(20, '5')));
     for (int start : {1, 20, 121, 221, 240}) {
-        EXPECT_EQ(GroupSizeAt(state, start), 240) << "from " << start;
-        for (int n = 1; n <= 240; ++n) {
-            state.Board[n].Marked = false;
-        }
+        EXPECT_EQ(state.PreviewGroup(start), 240) << "from " << start;
     }
 }
 
 TEST(MarkGroup, staysOnItsSideOfTheEdges) {
     // 20 and 21 are the same colour but a row apart; the group at 21 must not leak into 20.
     GameState state = WithBoard({"...................2", "22.................."});
-    EXPECT_EQ(GroupSizeAt(state, 221), 2);
-    EXPECT_FALSE(state.Board[220].Marked);
+    EXPECT_EQ(state.PreviewGroup(221), 2);
 }
 
-TEST(MarkGroup, addsToTheGroupSizeItIsGiven) {
-    // The caller resets GroupSize; MarkGroup only adds what it newly marks.
-    GameState state = WithBoard({"33.................."});
-    state.GroupSize = 10;
-    state.MarkGroup(221);
-    EXPECT_EQ(state.GroupSize, 12);
-    state.MarkGroup(222);
-    EXPECT_EQ(state.GroupSize, 12) << "marked cells are not counted again";
+TEST(MarkGroup, countsEveryGroupAfresh) {
+    GameState state = WithBoard({"3.44................", "33444..............."});
+    EXPECT_EQ(state.PreviewGroup(221), 3);
+    EXPECT_EQ(state.PreviewGroup(224), 5);
+    EXPECT_EQ(state.GroupSize(), 5);
+    EXPECT_EQ(state.PreviewGroup(221), 3) << "marks from an earlier group do not stay";
 }

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -52,21 +52,19 @@ private:
     loaded.Signal();
     go.Await();
     std::this_thread::sleep_for(delay);
-    state.Level = game.level;
-    state.Score = game.score;
+    GameStateSetup::SetGame(state, game.level, game.score);
     state.InsertScore(game.name);
     _exit(read && !state.SaveScores().has_value() ? 0 : 1);
 }
 
 HighScoreTables WithEntries(HighScoreTables tables, const std::vector<Game>& games) {
     GameState state(1);
-    state.HighScores = tables;
+    GameStateSetup::SetHighScores(state, tables);
     for (const Game& game : games) {
-        state.Level = game.level;
-        state.Score = game.score;
+        GameStateSetup::SetGame(state, game.level, game.score);
         state.InsertScore(game.name);
     }
-    return state.HighScores;
+    return state.HighScores();
 }
 
 bool BothEnded(pid_t (&children)[2], bool& saved) {
