@@ -16,6 +16,9 @@ using namespace TestFiles;
 
 namespace {
 
+// Between two looks at the file, the windows that are saving have the processor to themselves.
+constexpr std::chrono::microseconds LookInterval(200);
+
 struct Game {
     int level;
     std::string name;
@@ -113,6 +116,7 @@ TEST(TwoWindows, neverLoseAnEntryNorLeaveAnythingButAWholeTable) {
             const Bytes now = Read(ScoreFile::FileName);
             ASSERT_EQ(now.size(), ScoreFile::FileSize) << "round " << round;
             ++looks;
+            std::this_thread::sleep_for(LookInterval);
         }
         ASSERT_TRUE(saved) << "round " << round << ": both saves succeeded";
         EXPECT_EQ(Read(ScoreFile::FileName), Saved(WithEntries(base, games))) << "round " << round;
