@@ -1,7 +1,10 @@
 #include "board_fixture.h"
-#include "game_state.h"
+#include "game_state_setup.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -11,7 +14,102 @@ GameState WithBoard(const std::vector<std::string>& rows) {
     return state;
 }
 
+GameState WithGrid(const Grid& board) {
+    GameState state(1);
+    GameStateSetup::SetBoard(state, board);
+    return state;
+}
+
+// The board as rows and columns, apart from the cell numbers the rules work with.
+struct Place {
+    int row;
+    int column;
+};
+
+Place PlaceOf(int n) {
+    return {(n - 1) / 20, (n - 1) % 20};
+}
+
+bool OnBoard(Place place) {
+    return place.row >= 0 && place.row < 12 && place.column >= 0 && place.column < 20;
+}
+
+int CellAt(Place place) {
+    return 20 * place.row + place.column + 1;
+}
+
+constexpr Place Directions[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// The size of the region of n's colour around n, by a breadth-first fill over rows and columns.
+int RegionSize(const Grid& board, int n) {
+    const std::int32_t color = board[n].Color;
+    std::vector<bool> seen(Grid::CellCount + 1);
+    std::vector<int> queue = {n};
+    seen[n] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const Place here = PlaceOf(queue[next]);
+        for (const Place step : Directions) {
+            const Place there = {here.row + step.row, here.column + step.column};
+            if (OnBoard(there) && !seen[CellAt(there)] && board[CellAt(there)].Color == color) {
+                seen[CellAt(there)] = true;
+                queue.push_back(CellAt(there));
+            }
+        }
+    }
+    return static_cast<int>(queue.size());
+}
+
+// Every colour of the level, and now and then an empty cell, anywhere.
+Grid RandomBoard(std::mt19937& random, int level) {
+    std::uniform_int_distribution<std::int32_t> color(0, level + 3);
+    Grid board;
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        board[n].Color = color(random);
+    }
+    return board;
+}
+
 } // namespace
+
+// A cell can be played exactly when its group, found here without the rules' neighbour tests, holds
+// at least two tiles; and the preview counts that group.
+TEST(TileGroups, aCellIsPlayableExactlyWhenItsGroupHasTwoTilesOnRandomBoardsOfEveryLevel) {
+    std::mt19937 random(19);
+    for (int level = 1; level <= 3; ++level) {
+        for (int round = 0; round < 300; ++round) {
+            GameState state = WithGrid(RandomBoard(random, level));
+            for (int n = 1; n <= Grid::CellCount; ++n) {
+                const int size = state.Board()[n].Color == 0 ? 0 : RegionSize(state.Board(), n);
+                ASSERT_EQ(state.HasPartner(n), size >= 2) << "level " << level << ", cell " << n;
+                ASSERT_EQ(state.PreviewGroup(n), size >= 2 ? std::optional<std::int32_t>(size) : std::nullopt)
+                    << "level " << level << ", cell " << n;
+            }
+        }
+    }
+}
+
+// Every cell with a single partner in each of the four directions: where the board ends, the cell
+// that the numbering puts next to it, across the row break, is no neighbour.
+TEST(TileGroups, aPartnerCountsInEveryDirectionUpToEveryEdgeAndNeverBeyond) {
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        for (const Place step : Directions) {
+            const Place there = {PlaceOf(n).row + step.row, PlaceOf(n).column + step.column};
+            const int numbered = n + 20 * step.row + step.column;
+            if (numbered < 1 || numbered > Grid::CellCount) {
+                continue;
+            }
+            Grid board;
+            board[n].Color = 3;
+            board[numbered].Color = 3;
+            GameState state = WithGrid(board);
+            const bool neighbours = OnBoard(there);
+            EXPECT_EQ(state.HasPartner(n), neighbours) << n << " and " << numbered;
+            EXPECT_EQ(state.HasPartner(numbered), neighbours) << numbered << " and " << n;
+            EXPECT_EQ(state.PreviewGroup(n), neighbours ? std::optional<std::int32_t>(2) : std::nullopt)
+                << n << " and " << numbered;
+        }
+    }
+}
 
 struct PartnerCase {
     const char* rule;
@@ -67,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"...................5", "...................5"},
                     220,
                     true},
-        PartnerCase{"cell 240 with its partner on the left", {"..................44"}, 240, true}));
+        PartnerCase{"cell 240 with its partner on the left", {"..................44"}, 240, true},
+        PartnerCase{"cell 21 with its only partner above in cell 1",
+                    {"3", "3", "", "", "", "", "", "", "", "", "", ""},
+                    21,
+                    true}));
 
 // MarkGroup is seen through the preview, which counts the group it marks.
 TEST(MarkGroup, countsRingsAndUShapesOncePerCell) {
