@@ -18,9 +18,9 @@ class QWidget;
 // it keeps back only the input still queued in the window system, not input events posted to the
 // application, which it hands over inside the refresh (the tests' clicks and keys during a refresh
 // are such events, and all three of those tests fail with it); and what it kept back comes out in
-// the next loop that runs without the flag, which is the end-of-game dialog's inside the same turn,
-// where a key held from the last move would answer the name prompt and a click is thrown away as
-// meant for a blocked window instead of being handled after the turn.
+// the next loop that runs without the flag, which at the end of a game is the dialog's inside the
+// same turn, where the clicks and keys meant for the main window are dropped as input for a window
+// the dialog blocks instead of being handled after the turn.
 class InputHold : public QObject {
 public:
     explicit InputHold(QWidget* window);
