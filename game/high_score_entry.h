@@ -25,4 +25,4 @@ using HighScoreTables = std::array<HighScoreTable, LevelCount>;
 
 // The insertion rule: the entry lands at the first rank with strictly fewer points, so equal entries
 // stay ahead of it, and the last entry drops off. False when it ranks nowhere.
-bool PlaceEntry(HighScoreTable& table, const HighScoreEntry& entry);
+bool InsertEntry(HighScoreTable& table, const HighScoreEntry& entry);

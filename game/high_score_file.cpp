@@ -27,7 +27,7 @@ HighScoreTables HighScoreFile::MergedScores(const HighScoreTables& tables,
     }
     HighScoreTables merged = *onDisk;
     for (const auto& [level, entry] : unsavedEntries_) {
-        PlaceEntry(merged[level - 1], entry);
+        InsertEntry(merged[level - 1], entry);
     }
     return merged;
 }

@@ -12,7 +12,7 @@ bool IsLevel(std::int32_t level) {
 } // namespace
 
 // The entry lands once, even in a table from a file that holds negative points.
-bool PlaceEntry(HighScoreTable& table, const HighScoreEntry& entry) {
+bool InsertEntry(HighScoreTable& table, const HighScoreEntry& entry) {
     const auto rank =
         std::ranges::find_if(table, [&](const HighScoreEntry& e) { return e.Points < entry.Points; });
     if (rank == table.end()) {
@@ -35,7 +35,7 @@ void GameState::InsertScore(const std::string& name) {
     std::string cut = Utf8ToWindows1252(name);
     cut.resize(std::min(cut.size(), HighScoreEntry::MaxNameLength));
     const HighScoreEntry entry{cut, score_};
-    if (PlaceEntry(highScores_[level_ - 1], entry)) {
+    if (InsertEntry(highScores_[level_ - 1], entry)) {
         scoreFile_.Placed(level_, entry);
         score_ = 0;
     }
