@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "score_file.h"
 
 #include <benchmark/benchmark.h>
@@ -10,13 +10,13 @@ namespace {
 // The largest group there is: a board of one colour.
 void MarkWholeBoard(benchmark::State& run) {
     GameState state(1);
-    state.Deal(1);
+    Grid board;
     for (int n = 1; n <= Grid::CellCount; ++n) {
-        state.Board[n].Color = 1;
+        board[n].Color = 1;
     }
+    GameStateSetup::SetBoard(state, board);
     for (auto _ : run) {
-        state.PreviewGroup(1);
-        benchmark::DoNotOptimize(state.GroupSize);
+        benchmark::DoNotOptimize(state.PreviewGroup(1));
     }
 }
 BENCHMARK(MarkWholeBoard);
@@ -27,11 +27,13 @@ void CollapseAfterLargeRemoval(benchmark::State& run) {
     for (auto _ : run) {
         run.PauseTiming();
         state.Deal(3);
+        Grid board = state.Board();
         for (int n = 1; n <= Grid::CellCount; ++n) {
             if (n > 220 || (n - 1) % Grid::Columns < 10) {
-                state.Board[n].Color = 0;
+                board[n].Color = 0;
             }
         }
+        GameStateSetup::SetBoard(state, board);
         run.ResumeTiming();
         state.CollapseBoard();
     }
@@ -51,7 +53,7 @@ void WholeGame(benchmark::State& run) {
                 ++n;
             }
         }
-        benchmark::DoNotOptimize(state.Score);
+        benchmark::DoNotOptimize(state.Score());
     }
 }
 BENCHMARK(WholeGame);

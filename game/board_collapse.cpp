@@ -26,8 +26,8 @@ void GameState::CollapseBoard() {
     for (bool moved = true; moved;) {
         moved = false;
         for (int n = Grid::CellCount; n > Grid::Columns; --n) {
-            if (Board[n].Color == 0) {
-                moved |= MoveColor(Board[n], Board[n - Grid::Columns]);
+            if (board_[n].Color == 0) {
+                moved |= MoveColor(board_[n], board_[n - Grid::Columns]);
             }
         }
     }
@@ -36,12 +36,12 @@ void GameState::CollapseBoard() {
     for (bool moved = true; moved;) {
         moved = false;
         for (int top = 1; top < Grid::Columns; ++top) {
-            if (!ColumnIsEmpty(Board, top)) {
+            if (!ColumnIsEmpty(board_, top)) {
                 continue;
             }
             for (int r = 0; r < Grid::Rows; ++r) {
                 const int n = Grid::Columns * r + top;
-                moved |= MoveColor(Board[n], Board[n + 1]);
+                moved |= MoveColor(board_[n], board_[n + 1]);
             }
         }
     }
@@ -50,12 +50,12 @@ void GameState::CollapseBoard() {
 // Each pair is found from its upper or left member, so only below and right are tested.
 bool GameState::MovesLeft() const {
     for (int n = 1; n < Grid::CellCount; ++n) {
-        const std::int32_t color = Board[n].Color;
+        const std::int32_t color = board_[n].Color;
         if (color == 0) {
             continue;
         }
-        if ((Grid::HasBelow(n) && Board[n + Grid::Columns].Color == color) ||
-            (Grid::HasRight(n) && Board[n + 1].Color == color)) {
+        if ((Grid::HasBelow(n) && board_[n + Grid::Columns].Color == color) ||
+            (Grid::HasRight(n) && board_[n + 1].Color == color)) {
             return true;
         }
     }

@@ -9,13 +9,13 @@ GameState::GameState(std::uint32_t seed)
     : random_(seed) {}
 
 void GameState::Deal(int level) {
-    Remaining = Grid::CellCount;
-    Score = 0;
-    GroupSize = 0;
-    Level = level;
+    remaining_ = Grid::CellCount;
+    score_ = 0;
+    groupSize_ = 0;
+    level_ = level;
     // Level + 3 colours: 4, 5 or 6.
-    std::uniform_int_distribution<std::int32_t> color(1, Level + 3);
+    std::uniform_int_distribution<std::int32_t> color(1, level_ + 3);
     for (int n = 1; n <= Grid::CellCount; ++n) {
-        Board[n] = Cell{color(random_), false};
+        board_[n] = Cell{color(random_), false};
     }
 }

@@ -22,3 +22,7 @@ constexpr std::array<const char*, LevelCount> LevelNames{"leicht", "normal", "sc
 // Ranked best first; nothing but the insertion rule ever orders it.
 using HighScoreTable = std::array<HighScoreEntry, RanksPerLevel>;
 using HighScoreTables = std::array<HighScoreTable, LevelCount>;
+
+// The insertion rule: the entry lands at the first rank with strictly fewer points, so equal entries
+// stay ahead of it, and the last entry drops off. False when it ranks nowhere.
+bool InsertEntry(HighScoreTable& table, const HighScoreEntry& entry);

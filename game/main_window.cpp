@@ -201,7 +201,7 @@ void TForm1::InitGame() {
 
 void TForm1::ShowImages() {
     for (TMultiImage* tile : tiles_) {
-        tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
+        tile->SetImageIndex(state_.Board()[CellOf(tile)].Color);
     }
     DescribeCursor();
     // Before the window is shown there is nothing to paint and no input to let through.
@@ -212,19 +212,19 @@ void TForm1::ShowImages() {
 
 void TForm1::DescribeCursor() {
     const int n = cursor_->Cell();
-    Panel1->setAccessibleName(CellDescription(n, state_.Board[n].Color));
+    Panel1->setAccessibleName(CellDescription(n, state_.Board()[n].Color));
 }
 
 void TForm1::ShowStatus() {
-    StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score));
-    StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining));
+    StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score()));
+    StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining()));
     StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
 }
 
 void TForm1::ShowScores() {
     for (int level = 1; level <= LevelCount; ++level) {
         for (int rank = 1; rank <= RanksPerLevel; ++rank) {
-            const HighScoreEntry& entry = state_.HighScores[level - 1][rank - 1];
+            const HighScoreEntry& entry = state_.HighScores()[level - 1][rank - 1];
             Form3->NameLabel(level, rank)->setText(QString::fromStdString(Windows1252ToUtf8(entry.Name)));
             Form3->PointsLabel(level, rank)->setText(QString::number(entry.Points));
         }
@@ -242,8 +242,9 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     InputHold::Scope turn(*hold_);
     const int n = CellOf(sender);
     if (button == Qt::RightButton) {
-        if (state_.PreviewGroup(n)) {
-            StatusBar1->SetPanelText(PreviewPanel, QString::fromStdString(state_.PreviewText()));
+        if (const std::optional<std::int32_t> groupSize = state_.PreviewGroup(n)) {
+            StatusBar1->SetPanelText(PreviewPanel,
+                                     QString::fromStdString(GameState::PreviewText(*groupSize)));
         }
         return;
     }

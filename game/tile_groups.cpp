@@ -1,35 +1,35 @@
 #include "game_state.h"
 
 bool GameState::HasPartner(int n) const {
-    const std::int32_t color = Board[n].Color;
+    const std::int32_t color = board_[n].Color;
     if (color == 0) {
         return false;
     }
-    return (Grid::HasAbove(n) && Board[n - Grid::Columns].Color == color) ||
-           (Grid::HasBelow(n) && Board[n + Grid::Columns].Color == color) ||
-           (Grid::HasLeft(n) && Board[n - 1].Color == color) ||
-           (Grid::HasRight(n) && Board[n + 1].Color == color);
+    return (Grid::HasAbove(n) && board_[n - Grid::Columns].Color == color) ||
+           (Grid::HasBelow(n) && board_[n + Grid::Columns].Color == color) ||
+           (Grid::HasLeft(n) && board_[n - 1].Color == color) ||
+           (Grid::HasRight(n) && board_[n + 1].Color == color);
 }
 
 // Depth-first: a cell is marked before its neighbours are visited, so each is counted once
 // and the recursion is at most 240 calls deep.
 void GameState::MarkGroup(int n) {
-    if (Board[n].Marked) {
+    if (board_[n].Marked) {
         return;
     }
-    Board[n].Marked = true;
-    ++GroupSize;
-    const std::int32_t color = Board[n].Color;
-    if (Grid::HasAbove(n) && Board[n - Grid::Columns].Color == color) {
+    board_[n].Marked = true;
+    ++groupSize_;
+    const std::int32_t color = board_[n].Color;
+    if (Grid::HasAbove(n) && board_[n - Grid::Columns].Color == color) {
         MarkGroup(n - Grid::Columns);
     }
-    if (Grid::HasBelow(n) && Board[n + Grid::Columns].Color == color) {
+    if (Grid::HasBelow(n) && board_[n + Grid::Columns].Color == color) {
         MarkGroup(n + Grid::Columns);
     }
-    if (Grid::HasLeft(n) && Board[n - 1].Color == color) {
+    if (Grid::HasLeft(n) && board_[n - 1].Color == color) {
         MarkGroup(n - 1);
     }
-    if (Grid::HasRight(n) && Board[n + 1].Color == color) {
+    if (Grid::HasRight(n) && board_[n + 1].Color == color) {
         MarkGroup(n + 1);
     }
 }

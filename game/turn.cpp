@@ -6,18 +6,18 @@ constexpr std::int32_t BoardClearBonus = 1000;
 
 } // namespace
 
-bool GameState::PreviewGroup(int n) {
+std::optional<std::int32_t> GameState::PreviewGroup(int n) {
     if (!MarkPlayableGroup(n)) {
-        return false;
+        return std::nullopt;
     }
     ClearMarks();
-    return true;
+    return groupSize_;
 }
 
-std::string GameState::PreviewText() const {
+std::string GameState::PreviewText(std::int32_t groupSize) {
     // Appended rather than put in front of a number: GCC 12 falsely warns of overlapping copies there.
     std::string text = " ";
-    text += std::to_string(GroupSize * GroupSize) + " Punkte ( " + std::to_string(GroupSize) + " Felder )";
+    text += std::to_string(groupSize * groupSize) + " Punkte ( " + std::to_string(groupSize) + " Felder )";
     return text;
 }
 
@@ -26,20 +26,20 @@ bool GameState::RemoveGroup(int n) {
         return false;
     }
     for (int i = 1; i <= Grid::CellCount; ++i) {
-        if (Board[i].Marked) {
-            Board[i].Color = 0;
+        if (board_[i].Marked) {
+            board_[i].Color = 0;
         }
     }
     CollapseBoard();
     ClearMarks();
-    Remaining -= GroupSize;
-    Score += GroupSize * GroupSize;
+    remaining_ -= groupSize_;
+    score_ += groupSize_ * groupSize_;
     return true;
 }
 
 bool GameState::FinishRemoval() {
-    if (Remaining == 0) {
-        Score += BoardClearBonus;
+    if (remaining_ == 0) {
+        score_ += BoardClearBonus;
         return true;
     }
     return !MovesLeft();
@@ -49,13 +49,13 @@ bool GameState::MarkPlayableGroup(int n) {
     if (!HasPartner(n)) {
         return false;
     }
-    GroupSize = 0;
+    groupSize_ = 0;
     MarkGroup(n);
     return true;
 }
 
 void GameState::ClearMarks() {
     for (int n = 1; n <= Grid::CellCount; ++n) {
-        Board[n].Marked = false;
+        board_[n].Marked = false;
     }
 }

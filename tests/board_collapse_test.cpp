@@ -9,9 +9,9 @@ using Rows = std::vector<std::string>;
 
 Rows Collapsed(const Rows& rows) {
     GameState state(1);
-    state.Board = BoardFromRows(rows);
+    SetBoard(state, rows);
     state.CollapseBoard();
-    return RowsOf(state.Board);
+    return RowsOf(state.Board());
 }
 
 Rows Settled(const Rows& rows) {
@@ -20,7 +20,7 @@ Rows Settled(const Rows& rows) {
 
 bool MovesLeftOn(const Rows& rows) {
     GameState state(1);
-    state.Board = BoardFromRows(rows);
+    SetBoard(state, rows);
     return state.MovesLeft();
 }
 

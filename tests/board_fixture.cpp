@@ -1,6 +1,6 @@
 #include "board_fixture.h"
 
-#include "game_state.h"
+#include "game_state_setup.h"
 
 #include <stdexcept>
 
@@ -37,9 +37,5 @@ std::vector<std::string> RowsOf(const Grid& board) {
 }
 
 void SetBoard(GameState& state, const std::vector<std::string>& rows) {
-    state.Board = BoardFromRows(rows);
-    state.Remaining = 0;
-    for (int n = 1; n <= Grid::CellCount; ++n) {
-        state.Remaining += state.Board[n].Color != 0;
-    }
+    GameStateSetup::SetBoard(state, BoardFromRows(rows));
 }

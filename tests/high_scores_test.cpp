@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,12 @@ namespace {
 
 GameState WithTable(std::vector<std::int32_t> points, std::int32_t score, int level = 2) {
     GameState state(1);
-    state.Level = level;
+    HighScoreTables tables{};
     for (std::size_t i = 0; i < points.size(); ++i) {
-        state.HighScores[level - 1][i] = {"old" + std::to_string(i + 1), points[i]};
+        tables[level - 1][i] = {"old" + std::to_string(i + 1), points[i]};
     }
-    state.Score = score;
+    GameStateSetup::SetHighScores(state, tables);
+    GameStateSetup::SetGame(state, level, score);
     return state;
 }
 
@@ -30,10 +31,12 @@ TEST(IsHighScore, needsMoreThanTheFifthEntryOfTheGamesLevel) {
     EXPECT_TRUE(WithTable({500, 400, 300, 200, 100}, 101).IsHighScore());
     EXPECT_FALSE(WithTable({0, 0, 0, 0, 0}, 0).IsHighScore());
     GameState otherLevel = WithTable({500, 400, 300, 200, 100}, 101, 1);
-    otherLevel.HighScores[1].fill({"x", 1000});
+    HighScoreTables tables = otherLevel.HighScores();
+    tables[1].fill({"x", 1000});
+    GameStateSetup::SetHighScores(otherLevel, tables);
     EXPECT_TRUE(otherLevel.IsHighScore()) << "only the level the game was dealt at counts";
     GameState noLevel = WithTable({}, 5000);
-    noLevel.Level = 0;
+    GameStateSetup::SetGame(noLevel, 0, 5000);
     EXPECT_FALSE(noLevel.IsHighScore());
 }
 
@@ -53,8 +56,8 @@ class InsertScore : public ::testing::TestWithParam<InsertCase> {};
 TEST_P(InsertScore, placesTheEntryBelowEqualPointsAndResetsTheScore) {
     GameState state = WithTable(GetParam().before, GetParam().score);
     state.InsertScore("neu");
-    EXPECT_EQ(Names(state.HighScores[1]), GetParam().after) << GetParam().rule;
-    EXPECT_EQ(state.Score, 0);
+    EXPECT_EQ(Names(state.HighScores()[1]), GetParam().after) << GetParam().rule;
+    EXPECT_EQ(state.Score(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,13 +98,13 @@ TEST(InsertScore, keepsTheFirstTwelveCharactersInWindows1252) {
     for (const Case& c : cases) {
         GameState state = WithTable({0, 0, 0, 0, 0}, 10);
         state.InsertScore(c.typed);
-        EXPECT_EQ(state.HighScores[1][0].Name, c.stored) << c.typed;
+        EXPECT_EQ(state.HighScores()[1][0].Name, c.stored) << c.typed;
     }
 }
 
 TEST(InsertScore, changesNothingOutsideTheThreeLevels) {
     GameState state = WithTable({}, 50);
-    state.Level = 4;
+    GameStateSetup::SetGame(state, 4, 50);
     state.InsertScore("x");
-    EXPECT_EQ(state.Score, 50);
+    EXPECT_EQ(state.Score(), 50);
 }

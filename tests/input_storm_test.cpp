@@ -36,24 +36,24 @@ int Uniform(std::mt19937& random, int low, int high) {
 std::string BrokenInvariant(const GameState& state) {
     int tiles = 0;
     for (int n = 1; n <= Grid::CellCount; ++n) {
-        const Cell& cell = state.Board[n];
+        const Cell& cell = state.Board()[n];
         tiles += cell.Color != 0;
         if (cell.Marked) {
             return "cell " + std::to_string(n) + " is still marked";
         }
-        if (cell.Color != 0 && Grid::HasBelow(n) && state.Board[n + Grid::Columns].Color == 0) {
+        if (cell.Color != 0 && Grid::HasBelow(n) && state.Board()[n + Grid::Columns].Color == 0) {
             return "the tile in cell " + std::to_string(n) + " has an empty cell below it";
         }
     }
     // With no tile over a gap, a column is empty exactly when its bottom cell is.
     const int bottomLeft = Grid::CellCount - Grid::Columns + 1;
     for (int n = bottomLeft; n < Grid::CellCount; ++n) {
-        if (state.Board[n].Color == 0 && state.Board[n + 1].Color != 0) {
+        if (state.Board()[n].Color == 0 && state.Board()[n + 1].Color != 0) {
             return "an empty column stands left of a tile in cell " + std::to_string(n + 1);
         }
     }
-    if (tiles != state.Remaining) {
-        return "Remaining is " + std::to_string(state.Remaining) + " with " + std::to_string(tiles) +
+    if (tiles != state.Remaining()) {
+        return "Remaining is " + std::to_string(state.Remaining()) + " with " + std::to_string(tiles) +
                " tiles";
     }
     return {};
@@ -158,7 +158,7 @@ void Storm::SetUpBoard() {
     state.Deal(Uniform(random_, 1, 3));
     SetBoard(state, rows);
     bar_->SetPanelText(1, "0");
-    bar_->SetPanelText(3, QString::number(state.Remaining));
+    bar_->SetPanelText(3, QString::number(state.Remaining()));
     form_.ShowImages();
 }
 
@@ -245,12 +245,12 @@ Expectation Storm::Predict(QObject* receiver, Qt::MouseButton button) const {
     GameState& after = expected.after;
     const int n = CellOf(static_cast<const TMultiImage*>(receiver));
     if (button == Qt::RightButton) {
-        if (after.PreviewGroup(n)) {
-            expected.panel5 = QString::fromStdString(after.PreviewText());
+        if (const auto groupSize = after.PreviewGroup(n)) {
+            expected.panel5 = QString::fromStdString(GameState::PreviewText(*groupSize));
         }
     } else if (after.RemoveGroup(n)) {
         expected.over = after.FinishRemoval();
-        expected.panel1 = QString::number(after.Score);
+        expected.panel1 = QString::number(after.Score());
         expected.panel5 = RestingHint;
     }
     return expected;
@@ -269,23 +269,23 @@ void Storm::Check(const Expectation& expected) {
     const GameState& state = form_.State();
     const std::string broken = BrokenInvariant(state);
     Expect(broken.empty(), broken);
-    Expect(ShownBoard() == RowsOf(state.Board), "the tiles show the board");
+    Expect(ShownBoard() == RowsOf(state.Board()), "the tiles show the board");
     Expect(bar_->PanelText(1) == expected.panel1, "panel 1 shows the score of the game");
-    Expect(bar_->PanelText(3) == QString::number(state.Remaining), "panel 3 shows Remaining");
+    Expect(bar_->PanelText(3) == QString::number(state.Remaining()), "panel 3 shows Remaining");
     Expect(bar_->PanelText(5) == expected.panel5, "panel 5 shows the preview or the hint");
     if (expected.newGame) {
         ++figures_.newGames;
-        Expect(state.Score == 0 && state.Remaining == Grid::CellCount && state.Level == 2,
+        Expect(state.Score() == 0 && state.Remaining() == Grid::CellCount && state.Level() == 2,
                "Neues Spiel deals a full board at the chosen level");
         Expect(dialogs_.SeenDialogs().size() == expected.dialogsBefore, "Neues Spiel opens no dialog");
         return;
     }
     GameState after = expected.after;
     CheckDialogs(expected, after);
-    Expect(RowsOf(state.Board) == RowsOf(after.Board), "the board is what the turn's rules leave");
-    Expect(state.Remaining == after.Remaining, "Remaining is what the turn's rules leave");
-    Expect(state.Score == after.Score, "Score is what the turn's rules give, the bonus at most once");
-    Expect(state.HighScores == after.HighScores, "the high score tables hold the entries made");
+    Expect(RowsOf(state.Board()) == RowsOf(after.Board()), "the board is what the turn's rules leave");
+    Expect(state.Remaining() == after.Remaining(), "Remaining is what the turn's rules leave");
+    Expect(state.Score() == after.Score(), "Score is what the turn's rules give, the bonus at most once");
+    Expect(state.HighScores() == after.HighScores(), "the high score tables hold the entries made");
 }
 
 // A game that ends opens exactly one of the name prompt or "Game Over !"; an entered name is placed
@@ -298,7 +298,7 @@ void Storm::CheckDialogs(const Expectation& expected, GameState& after) {
         return;
     }
     ++figures_.gameEnds;
-    figures_.boardClears += after.Remaining == 0;
+    figures_.boardClears += after.Remaining() == 0;
     if (opened == 0) {
         Expect(false, "the end of a game opens a dialog");
         return;
@@ -386,7 +386,7 @@ TEST(InputStorm, leavesEveryTurnWholeWhileClicksAndNewGamesPourIn) {
     EXPECT_GT(counted.entries, 0);
     HighScoreTables saved{};
     ASSERT_FALSE(ScoreFile::Read(ScoreFile::FileName, saved).has_value());
-    EXPECT_EQ(saved, form1.State().HighScores) << "every entry was saved";
+    EXPECT_EQ(saved, form1.State().HighScores()) << "every entry was saved";
 
     const std::pair<const char*, int> figures[] = {
         {"Posted", counted.posted},     {"PostedInRefresh", counted.postedInRefresh},

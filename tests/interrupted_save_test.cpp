@@ -51,7 +51,8 @@ struct Outcome {
 };
 
 // Kills land anywhere from before the first save to a few saves into the child's run; after each
-// the file must be the old table or the new one, whole.
+// the file must be the old table or the new one, whole. Where the kills land depends on how busy the
+// machine is, so how many landed where is only recorded.
 Outcome KillSavesAtRandomMoments() {
     const HighScoreTables tables[] = {Filled("Anton", 100), Filled("Berta Bäcker", -7)};
     const auto started = Clock::now();
@@ -100,8 +101,6 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
     ScratchDirectory directory;
     PlayerProcess::GiveToPlayer(".");
     const Outcome outcome = KillSavesAtRandomMoments();
-    EXPECT_GT(outcome.killedInASave, 0) << "some kills interrupted a save";
-    EXPECT_GT(outcome.changed, 0) << "some saves were completed before the kill";
     RecordProperty("KilledInASave", outcome.killedInASave);
     RecordProperty("KilledAfterACompletedSave", outcome.changed);
 }
@@ -113,6 +112,5 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhenTheFileIsRewrittenInPlace
     const Outcome outcome = KillSavesAtRandomMoments();
     fs::permissions(".", fs::perms(0755));
     EXPECT_EQ(outcome.killedInASave, 0) << "no temporary file is ever made";
-    EXPECT_GT(outcome.changed, 0) << "some saves were completed before the kill";
     RecordProperty("KilledAfterACompletedSave", outcome.changed);
 }

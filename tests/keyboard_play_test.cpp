@@ -1,4 +1,5 @@
 #include "board_fixture.h"
+#include "game_state_setup.h"
 #include "high_score_window.h"
 #include "image_list.h"
 #include "main_window.h"
@@ -81,7 +82,7 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
     Start();
     GameState& state = form1_->State();
     GameState seeded(20261216);
-    seeded.HighScores = state.HighScores;
+    GameStateSetup::SetHighScores(seeded, state.HighScores());
     seeded.Deal(2);
     state = seeded;
     form1_->ShowImages();
@@ -103,8 +104,9 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
         } else {
             Key(Qt::Key_F10, Qt::ShiftModifier);
         }
-        ASSERT_TRUE(rules.PreviewGroup(n));
-        EXPECT_EQ(Panel(5), QString::fromStdString(rules.PreviewText())) << "move " << moves;
+        const std::optional<std::int32_t> groupSize = rules.PreviewGroup(n);
+        ASSERT_TRUE(groupSize.has_value());
+        EXPECT_EQ(Panel(5), QString::fromStdString(GameState::PreviewText(*groupSize))) << "move " << moves;
 
         GameState next = rules;
         ASSERT_TRUE(next.RemoveGroup(n));
@@ -119,11 +121,11 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
         }
         Key(plays[moves % 3]);
         rules = next;
-        ASSERT_EQ(RowsOf(state.Board), RowsOf(rules.Board)) << "move " << moves;
-        ASSERT_EQ(Pictures(), RowsOf(rules.Board)) << "move " << moves;
-        EXPECT_EQ(Panel(3), QString::number(rules.Remaining));
+        ASSERT_EQ(RowsOf(state.Board()), RowsOf(rules.Board())) << "move " << moves;
+        ASSERT_EQ(Pictures(), RowsOf(rules.Board())) << "move " << moves;
+        EXPECT_EQ(Panel(3), QString::number(rules.Remaining()));
         if (!over) {
-            EXPECT_EQ(Panel(1), QString::number(rules.Score));
+            EXPECT_EQ(Panel(1), QString::number(rules.Score()));
             EXPECT_EQ(Panel(5), " Rechte Maustaste");
         }
     }
@@ -133,8 +135,8 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
     EXPECT_EQ(dialogs_.SeenDialogs()[0].title, "Bestenliste");
     EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TForm3");
     EXPECT_EQ(form3_->Label(20)->text(), "Tastatur");
-    EXPECT_EQ(form3_->Label(25)->text(), QString::number(rules.Score));
-    EXPECT_EQ(Panel(1), QString::number(rules.Score));
+    EXPECT_EQ(form3_->Label(25)->text(), QString::number(rules.Score()));
+    EXPECT_EQ(Panel(1), QString::number(rules.Score()));
     EXPECT_EQ(form1_->focusWidget(), Board()) << "the board has the focus again once the window is active";
 }
 

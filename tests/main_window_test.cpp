@@ -1,4 +1,5 @@
 #include "board_fixture.h"
+#include "game_state_setup.h"
 #include "high_score_window.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
@@ -137,8 +138,8 @@ TEST_F(MainWindowTest, givesEveryControlItsOwnName) {
 
 TEST_F(MainWindowTest, startsWithTheDealShownAndTheScoreFileCreated) {
     Start();
-    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
-    EXPECT_EQ(form1_->State().Level, 2);
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board()));
+    EXPECT_EQ(form1_->State().Level(), 2);
     EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
 }
 
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, refreshPaintsTheChangedTilesOneByOne) {
             if (qobject_cast<TMultiImage*>(receiver) && event->type() == QEvent::Paint) {
                 int shown = 0;
                 for (int n = 1; n <= Grid::CellCount; ++n) {
-                    shown += tiles[n - 1]->ImageIndex() == state->Board[n].Color;
+                    shown += tiles[n - 1]->ImageIndex() == state->Board()[n].Color;
                 }
                 shownAtPaint.insert(shown);
             }
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
     EXPECT_EQ(Panel(1), "1013") << "4 + 1000 on top of 9, still shown after the entry";
     EXPECT_EQ(Panel(3), "0");
-    EXPECT_EQ(form1_->State().Score, 0);
+    EXPECT_EQ(form1_->State().Score(), 0);
     EXPECT_EQ(form3_->NameLabel(2, 1)->text(), "Jürgen");
     EXPECT_EQ(form3_->PointsLabel(2, 1)->text(), "1013");
 
@@ -324,8 +325,8 @@ TEST_F(MainWindowTest, anEntryGoesToTheTableOfTheLevelTheGameWasDealtAt) {
     dialogs_.Then(&ModalScript::Close);
     Click(221);
     ASSERT_TRUE(dialogs_.Done());
-    EXPECT_EQ(form1_->State().HighScores[0][0], (HighScoreEntry{"Lea", 1004}));
-    EXPECT_EQ(form1_->State().HighScores[2][0], (HighScoreEntry{"------------", 0}));
+    EXPECT_EQ(form1_->State().HighScores()[0][0], (HighScoreEntry{"Lea", 1004}));
+    EXPECT_EQ(form1_->State().HighScores()[2][0], (HighScoreEntry{"------------", 0}));
     EXPECT_EQ(form3_->NameLabel(1, 1)->text(), "Lea");
     EXPECT_EQ(form3_->NameLabel(3, 1)->text(), "------------");
     const Bytes saved = TestFiles::Read("scores.dat");
@@ -349,7 +350,8 @@ TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
     for (const auto& c : cases) {
         Start();
         Play(c.rows);
-        form1_->State().HighScores[1][4].Points = c.fifthEntry;
+        GameStateSetup::ChangeHighScores(form1_->State(),
+                                         [&](HighScoreTables& t) { t[1][4].Points = c.fifthEntry; });
         QStringList shown;
         std::vector<std::string> pictures;
         dialogs_.Then([&](QWidget* dialog) {
@@ -360,7 +362,7 @@ TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
         Click(221);
         ASSERT_TRUE(dialogs_.Done()) << c.dialog;
         EXPECT_EQ(shown, QStringList({c.score, c.remaining, " Rechte Maustaste"})) << c.dialog;
-        EXPECT_EQ(pictures, RowsOf(form1_->State().Board)) << c.dialog;
+        EXPECT_EQ(pictures, RowsOf(form1_->State().Board())) << c.dialog;
     }
 }
 
@@ -372,13 +374,13 @@ TEST_F(MainWindowTest, aCancelledNamePromptRecordsNothing) {
     ASSERT_TRUE(dialogs_.Done());
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u);
     EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
-    EXPECT_EQ(form1_->State().HighScores[1][0].Points, 0);
+    EXPECT_EQ(form1_->State().HighScores()[1][0].Points, 0);
 }
 
 TEST_F(MainWindowTest, aScoreEqualToTheFifthEntryEndsWithGameOver) {
     Start();
     Play({"3", "11"});
-    form1_->State().HighScores[1].fill({"Profi", 4});
+    GameStateSetup::ChangeHighScores(form1_->State(), [](HighScoreTables& t) { t[1].fill({"Profi", 4}); });
     dialogs_.Then([](QWidget* dialog) {
         const auto* box = qobject_cast<QMessageBox*>(dialog);
         EXPECT_TRUE(box != nullptr && box->icon() == QMessageBox::NoIcon && box->buttons().size() == 1 &&
@@ -413,7 +415,7 @@ TEST_F(MainWindowTest, aFailedSaveIsShownAndKeepsTheEntryForThisRun) {
     ASSERT_EQ(dialogs_.SeenDialogs().size(), 2u) << "no high score window after a failed save";
     EXPECT_EQ(dialogs_.SeenDialogs()[1].title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(dialogs_.SeenDialogs()[1].text, "File access denied.");
-    EXPECT_EQ(form1_->State().HighScores[1][0], (HighScoreEntry{"Emil", 1004}));
+    EXPECT_EQ(form1_->State().HighScores()[1][0], (HighScoreEntry{"Emil", 1004}));
     EXPECT_EQ(TestFiles::Read("scores.dat"), DefaultFile());
 }
 
@@ -424,8 +426,8 @@ TEST_F(MainWindowTest, aShortScoreFileIsReportedAtStartAndTheBoardStillShows) {
     ASSERT_EQ(dialogs_.SeenDialogs().size(), 1u);
     EXPECT_EQ(dialogs_.SeenDialogs()[0].text, "Read beyond end of file.");
     EXPECT_EQ(dialogs_.SeenDialogs()[0].title, ApplicationTitle(QCoreApplication::applicationFilePath()));
-    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
-    EXPECT_EQ(form1_->State().HighScores[0][1].Points, 0x01010101) << "the records read before stay";
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board()));
+    EXPECT_EQ(form1_->State().HighScores()[0][1].Points, 0x01010101) << "the records read before stay";
 }
 
 // A second click on cell 221, posted the moment the refresh repaints it, either straight at the tile
@@ -479,15 +481,15 @@ TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
     Play({"1", "12", "1122"});
     QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
     Click(221);
-    EXPECT_EQ(form1_->State().Level, 2) << "choosing a level does not touch the game in progress";
+    EXPECT_EQ(form1_->State().Level(), 2) << "choosing a level does not touch the game in progress";
     EXPECT_EQ(Panel(1), "16");
 
     QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-    EXPECT_EQ(form1_->State().Level, 3);
+    EXPECT_EQ(form1_->State().Level(), 3);
     EXPECT_EQ(Panel(1), "0");
     EXPECT_EQ(Panel(3), "240");
     EXPECT_EQ(Panel(5), " Rechte Maustaste");
-    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board));
+    EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board()));
     int highest = 0;
     for (int n = 1; n <= 240; ++n) {
         highest = std::max(highest, Tile(n)->ImageIndex());
@@ -498,7 +500,7 @@ TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
 
 TEST_F(MainWindowTest, opensTheHighScoreWindowAndTheAboutBoxModally) {
     Start();
-    form1_->State().HighScores[2][4] = {"Zo&e", 77};
+    GameStateSetup::ChangeHighScores(form1_->State(), [](HighScoreTables& t) { t[2][4] = {"Zo&e", 77}; });
     dialogs_.Then(&ModalScript::Close);
     dialogs_.Then(&ModalScript::Close);
     QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);

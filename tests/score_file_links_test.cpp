@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "native_directory.h"
 #include "score_file.h"
 #include "scratch_directory.h"
@@ -45,8 +45,7 @@ TEST(ScoreFileLinks, savesLeaveLinksPlantedBesideTheFileAndWhatTheyPointAt) {
     GameState state(1);
     ASSERT_FALSE(state.InitScores().has_value());
     for (int game = 0; game < 20; ++game) {
-        state.Level = 1 + game % 3;
-        state.Score = 100 + game;
+        GameStateSetup::SetGame(state, 1 + game % 3, 100 + game);
         state.InsertScore("Ida");
         ASSERT_FALSE(state.SaveScores().has_value());
     }
@@ -79,12 +78,11 @@ TEST_P(SymlinkedScoreFile, isSavedThroughTheLinkWhichStaysALink) {
     GameState state(1);
     ASSERT_FALSE(state.InitScores().has_value());
     EXPECT_EQ(Read(GetParam().target), Saved(ScoreFile::Defaults())) << "the first start writes through";
-    state.Level = 2;
-    state.Score = 4711;
+    GameStateSetup::SetGame(state, 2, 4711);
     state.InsertScore("Lotte");
     ASSERT_FALSE(state.SaveScores().has_value());
 
-    EXPECT_EQ(Read(GetParam().target), Saved(state.HighScores));
+    EXPECT_EQ(Read(GetParam().target), Saved(state.HighScores()));
     for (const auto& [link, target] : GetParam().links) {
         ASSERT_TRUE(fs::is_symlink(link)) << link;
         EXPECT_EQ(fs::read_symlink(link).filename(), target.filename()) << link;

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "player_process.h"
 #include "process_pipe.h"
 #include "score_file.h"
@@ -31,8 +31,7 @@ const Bytes Notes = {'m', 'i', 'n', 'e'};
 
 // Ends a game with `points` for "Ida" on the first level, as the main window does.
 void EndGame(GameState& state, std::int32_t points) {
-    state.Level = 1;
-    state.Score = points;
+    GameStateSetup::SetGame(state, 1, points);
     state.InsertScore("Ida");
 }
 
@@ -97,7 +96,7 @@ TEST_P(PlantedLinks, areRefusedAndNoFileAnywhereIsReadOrChanged) {
                   GameState state(1);
                   const auto loaded = state.InitScores();
                   report.Expect(loaded && loaded->Message == "File access denied", "the load is refused");
-                  report.Expect(state.HighScores == HighScoreTables{}, "nothing is read");
+                  report.Expect(state.HighScores() == HighScoreTables{}, "nothing is read");
                   EndGame(state, 777);
                   const auto saved = state.SaveScores();
                   report.Expect(saved && saved->Message == "File access denied", "the save is refused");
@@ -147,9 +146,9 @@ TEST_F(ScoreFileNeighbours, aFifoIsSkippedAtStartWithoutWaitingAndNeverWritten) 
                   alarm(60); // a load that waits ends the check instead of the test run
                   report.Expect(chdir("home") == 0, "enters the home directory");
                   GameState state(1);
-                  state.HighScores[0][0] = {"kept", 1};
+                  GameStateSetup::ChangeHighScores(state, [](HighScoreTables& t) { t[0][0] = {"kept", 1}; });
                   report.Expect(!state.InitScores().has_value(), "the start goes on without a word");
-                  report.Expect(state.HighScores[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
+                  report.Expect(state.HighScores()[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
                   EndGame(state, 777);
                   const auto saved = state.SaveScores();
                   report.Expect(saved && saved->Message == "File access denied", "the save is refused");
@@ -243,8 +242,7 @@ TEST_F(ScoreFileNeighbours, aDirectoryThePlayerCannotListSavesTrulyAndPlacesEach
                   report.Expect(!state.InitScores().has_value(), "loads");
                   EndGame(state, 777);
                   report.Expect(!state.SaveScores().has_value(), "the first save succeeds");
-                  state.Level = 2;
-                  state.Score = 5000;
+                  GameStateSetup::SetGame(state, 2, 5000);
                   state.InsertScore("Bo");
                   report.Expect(!state.SaveScores().has_value(), "the second save succeeds");
                   return report.Text();

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "player_process.h"
 #include "score_file.h"
 #include "scratch_directory.h"
@@ -73,8 +73,8 @@ TEST_F(ScoreFilePermissions, aFileThePlayerCannotOpenForWritingIsLoadedButNeverR
                   Report report;
                   GameState state(1);
                   report.Expect(!state.InitScores().has_value(), "loads without an error");
-                  report.Expect(state.HighScores == OnDisk, "loads the tables");
-                  state.HighScores = ScoreFile::Defaults();
+                  report.Expect(state.HighScores() == OnDisk, "loads the tables");
+                  GameStateSetup::SetHighScores(state, ScoreFile::Defaults());
                   const auto error = state.SaveScores();
                   report.Expect(error && error->Message == "File access denied",
                                 "reports File access denied");
@@ -96,11 +96,10 @@ TEST_F(ScoreFilePermissions, aWritableFileInADirectoryThePlayerCannotWriteIsRewr
                   Report report;
                   GameState state(1);
                   report.Expect(!state.InitScores().has_value(), "loads without an error");
-                  state.Level = 1;
-                  state.Score = 99;
+                  GameStateSetup::SetGame(state, 1, 99);
                   state.InsertScore("Zora");
                   report.Expect(!state.SaveScores().has_value(), "saves without an error");
-                  report.Expect(state.HighScores == expected, "keeps the saved tables");
+                  report.Expect(state.HighScores() == expected, "keeps the saved tables");
                   return report.Text();
               }),
               "");
@@ -116,11 +115,12 @@ TEST_F(ScoreFilePermissions, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {
     EXPECT_EQ(PlayerProcess::Run([] {
                   Report report;
                   GameState state(1);
-                  state.HighScores[0][0] = {"kept", 1};
+                  HighScoreTables tables{};
+                  tables[0][0] = {"kept", 1};
+                  GameStateSetup::SetHighScores(state, tables);
                   report.Expect(!state.InitScores().has_value(), "no error");
-                  report.Expect(state.HighScores[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
-                  state.Level = 1;
-                  state.Score = 5;
+                  report.Expect(state.HighScores()[0][0] == HighScoreEntry{"kept", 1}, "the tables stay");
+                  GameStateSetup::SetGame(state, 1, 5);
                   state.InsertScore("Ina");
                   report.Expect(state.SaveScores().has_value(), "a save reports that it failed");
                   return report.Text();

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "native_directory.h"
 #include "score_file.h"
 #include "scratch_directory.h"
@@ -27,7 +27,7 @@ protected:
 TEST_F(ScoreFileTest, firstStartCreatesTheDefaultFileAndLoadsIt) {
     EXPECT_FALSE(state_.InitScores().has_value());
     EXPECT_EQ(TestFiles::Read("scores.dat"), Repeated(DefaultRecord, 15));
-    for (const HighScoreTable& table : state_.HighScores) {
+    for (const HighScoreTable& table : state_.HighScores()) {
         for (const HighScoreEntry& entry : table) {
             EXPECT_EQ(entry, (HighScoreEntry{"------------", 0}));
         }
@@ -36,11 +36,11 @@ TEST_F(ScoreFileTest, firstStartCreatesTheDefaultFileAndLoadsIt) {
 }
 
 TEST_F(ScoreFileTest, savesEveryRecordByteForByteAndReadsItBack) {
-    state_.HighScores = ScoreFile::Defaults();
-    state_.Level = 3;
-    state_.Score = 70000;
+    HighScoreTables tables = ScoreFile::Defaults();
+    tables[0][4] = {"", -5};
+    GameStateSetup::SetHighScores(state_, tables);
+    GameStateSetup::SetGame(state_, 3, 70000);
     state_.InsertScore("Jürgen Müller-Lüdenscheidt");
-    state_.HighScores[0][4] = {"", -5};
     ASSERT_FALSE(state_.SaveScores().has_value());
 
     Bytes expected = Repeated(DefaultRecord, 4);
@@ -52,7 +52,7 @@ TEST_F(ScoreFileTest, savesEveryRecordByteForByteAndReadsItBack) {
 
     GameState reloaded(2);
     ASSERT_FALSE(reloaded.InitScores().has_value());
-    EXPECT_EQ(reloaded.HighScores, state_.HighScores);
+    EXPECT_EQ(reloaded.HighScores(), state_.HighScores());
 }
 
 TEST_F(ScoreFileTest, aLongerFileLoadsItsFirstFifteenRecords) {
@@ -61,7 +61,7 @@ TEST_F(ScoreFileTest, aLongerFileLoadsItsFirstFifteenRecords) {
     bytes.insert(bytes.end(), extra.begin(), extra.end());
     TestFiles::Write("scores.dat", bytes);
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(state_.HighScores[2][4], (HighScoreEntry{"Ada", 9}));
+    EXPECT_EQ(state_.HighScores()[2][4], (HighScoreEntry{"Ada", 9}));
     ASSERT_FALSE(state_.SaveScores().has_value());
     EXPECT_EQ(TestFiles::Read("scores.dat").size(), 300u) << "the rest disappears at the next save";
 }
@@ -73,8 +73,8 @@ TEST_F(ScoreFileTest, aShortFileStopsWithAReadErrorAndKeepsWhatWasRead) {
     const auto error = state_.InitScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "Read beyond end of file");
-    EXPECT_EQ(state_.HighScores[0][4], (HighScoreEntry{"Ada", 9}));
-    EXPECT_EQ(state_.HighScores[1][0], HighScoreEntry{}) << "the partial record is not taken";
+    EXPECT_EQ(state_.HighScores()[0][4], (HighScoreEntry{"Ada", 9}));
+    EXPECT_EQ(state_.HighScores()[1][0], HighScoreEntry{}) << "the partial record is not taken";
 }
 
 TEST_F(ScoreFileTest, aLengthByteAboveTwelveReadsAsTwelve) {
@@ -83,7 +83,7 @@ TEST_F(ScoreFileTest, aLengthByteAboveTwelveReadsAsTwelve) {
     std::copy(odd.begin(), odd.end(), bytes.begin() + 20);
     TestFiles::Write("scores.dat", bytes);
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(state_.HighScores[0][1], (HighScoreEntry{"abcdefghijkl", 3}));
+    EXPECT_EQ(state_.HighScores()[0][1], (HighScoreEntry{"abcdefghijkl", 3}));
 }
 
 TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
@@ -92,9 +92,10 @@ TEST_F(ScoreFileTest, aReadOnlyFileIsLoadedButNeverReplaced) {
     fs::permissions("scores.dat", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(state_.HighScores[1][2], (HighScoreEntry{"Emil", 40}));
+    EXPECT_EQ(state_.HighScores()[1][2], (HighScoreEntry{"Emil", 40}));
 
-    state_.HighScores[1][2].Points = 41;
+    GameStateSetup::SetGame(state_, 2, 41);
+    state_.InsertScore("Emil");
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Message, "File access denied");
@@ -118,9 +119,11 @@ TEST_F(ScoreFileTest, aNewFileIsNeverMadeOverAnExistingOne) {
 // A directory cannot be opened as a file: the start goes on without a word, a save fails.
 TEST_F(ScoreFileTest, aDirectoryNamedLikeTheFileIsSkippedAtStartAndASaveFails) {
     fs::create_directory("scores.dat");
-    state_.HighScores[0][0] = {"kept", 1};
+    HighScoreTables tables{};
+    tables[0][0] = {"kept", 1};
+    GameStateSetup::SetHighScores(state_, tables);
     EXPECT_FALSE(state_.InitScores().has_value());
-    EXPECT_EQ(state_.HighScores[0][0], (HighScoreEntry{"kept", 1}));
+    EXPECT_EQ(state_.HighScores()[0][0], (HighScoreEntry{"kept", 1}));
     const auto error = state_.SaveScores();
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->Message.empty());
@@ -135,8 +138,7 @@ TEST_F(ScoreFileTest, aSaveLeavesNothingButTheFileAndRemovesWhatKilledSavesLeft)
     }
     ASSERT_FALSE(state_.InitScores().has_value());
     TestFiles::Write("scores.dat.0badf00d.new", DefaultRecord); // what a save killed on its way leaves
-    state_.Level = 1;
-    state_.Score = 10;
+    GameStateSetup::SetGame(state_, 1, 10);
     state_.InsertScore("Ole");
     ASSERT_FALSE(state_.SaveScores().has_value());
     std::vector<std::string> expected = planted;
@@ -153,37 +155,46 @@ TEST_F(ScoreFileTest, twoWindowsSavingInTurnKeepBothEntries) {
         const char* name;
         std::int32_t score;
     };
+    const HighScoreEntry none = {"------------", 0};
     const struct {
         const char* setting;
         Game first;
         Game second;
+        HighScoreTables expected;
     } cases[] = {
-        {"same level", {1, "Anna", 500}, {1, "Bernd", 300}},
-        {"other levels", {2, "Anna", 500}, {3, "Bernd", 300}},
-        {"the second ranks first", {1, "Anna", 300}, {1, "Bernd", 500}},
+        {"same level",
+         {1, "Anna", 500},
+         {1, "Bernd", 300},
+         {{{{{"Anna", 500}, {"Bernd", 300}, none, none, none}},
+           {{none, none, none, none, none}},
+           {{none, none, none, none, none}}}}},
+        {"other levels",
+         {2, "Anna", 500},
+         {3, "Bernd", 300},
+         {{{{none, none, none, none, none}},
+           {{{"Anna", 500}, none, none, none, none}},
+           {{{"Bernd", 300}, none, none, none, none}}}}},
+        {"the second ranks first",
+         {1, "Anna", 300},
+         {1, "Bernd", 500},
+         {{{{{"Bernd", 500}, {"Anna", 300}, none, none, none}},
+           {{none, none, none, none, none}},
+           {{none, none, none, none, none}}}}},
     };
     for (const auto& c : cases) {
         fs::remove("scores.dat");
         GameState windows[2] = {GameState(1), GameState(2)};
-        HighScoreTables expected = ScoreFile::Defaults();
-        for (const Game& game : {c.first, c.second}) {
-            HighScoreTable& table = expected[game.level - 1];
-            const auto rank =
-                std::ranges::find_if(table, [&](const auto& e) { return e.Points < game.score; });
-            std::move_backward(rank, table.end() - 1, table.end());
-            *rank = {game.name, game.score};
-        }
+        const HighScoreTables& expected = c.expected;
         for (GameState& window : windows) {
             ASSERT_FALSE(window.InitScores().has_value());
         }
         for (int i = 0; i < 2; ++i) {
             const Game& game = i == 0 ? c.first : c.second;
-            windows[i].Level = game.level;
-            windows[i].Score = game.score;
+            GameStateSetup::SetGame(windows[i], game.level, game.score);
             windows[i].InsertScore(game.name);
             ASSERT_FALSE(windows[i].SaveScores().has_value()) << c.setting;
         }
-        EXPECT_EQ(windows[1].HighScores, expected) << c.setting << ": the window shows the merged tables";
+        EXPECT_EQ(windows[1].HighScores(), expected) << c.setting << ": the window shows the merged tables";
         EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(expected)) << c.setting;
     }
 }
@@ -193,16 +204,15 @@ TEST_F(ScoreFileTest, anEntryThatNoLongerRanksInTheFilesTableIsDropped) {
     GameState windows[2] = {GameState(1), GameState(2)};
     for (GameState& window : windows) {
         ASSERT_FALSE(window.InitScores().has_value());
-        window.Level = 1;
     }
     for (std::int32_t score : {900, 800, 700, 600, 500}) {
-        windows[0].Score = score;
+        GameStateSetup::SetGame(windows[0], 1, score);
         windows[0].InsertScore("Anna");
     }
     ASSERT_FALSE(windows[0].SaveScores().has_value());
-    windows[1].Score = 100;
+    GameStateSetup::SetGame(windows[1], 1, 100);
     windows[1].InsertScore("Bernd");
     ASSERT_FALSE(windows[1].SaveScores().has_value());
-    EXPECT_EQ(windows[1].HighScores, windows[0].HighScores);
-    EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(windows[0].HighScores));
+    EXPECT_EQ(windows[1].HighScores(), windows[0].HighScores());
+    EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(windows[0].HighScores()));
 }

@@ -2,6 +2,7 @@
 #include "tile_images.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,41 @@ const std::array<QRgb, 7> Faces{qRgb(99, 99, 99),  qRgb(255, 49, 49),  qRgb(0, 9
 const QRgb Light = qRgb(206, 206, 206);
 const QRgb Dark = qRgb(0, 0, 0);
 
-// The raised tile read area by area: face, the two split corner squares, then the edges.
-QRgb ExpectedTilePixel(int picture, int x, int y) {
-    if (picture == 0 || (x >= 3 && x <= 21 && y >= 3 && y <= 21))
-        return Faces[picture];
-    if (x >= 22 && y <= 2)
-        return x + y <= 24 ? Light : Dark;
-    if (x <= 2 && y >= 22)
-        return x + y <= 23 ? Light : Dark;
-    return y <= 2 || x <= 2 ? Light : Dark;
+enum class Shade { Face, Light, Dark, Split };
+
+// The raised tile's areas as the design draws them, corners inclusive; a split corner square is
+// light where x + y is at most `lightUpTo` and dark beyond.
+struct Area {
+    const char* name;
+    QRect pixels;
+    Shade shade;
+    int lightUpTo = 0;
+};
+
+const Area RaisedTile[] = {
+    {"face", QRect(QPoint(3, 3), QPoint(21, 21)), Shade::Face},
+    {"top edge", QRect(QPoint(3, 0), QPoint(21, 2)), Shade::Light},
+    {"left edge", QRect(QPoint(0, 3), QPoint(2, 21)), Shade::Light},
+    {"top-left corner", QRect(QPoint(0, 0), QPoint(2, 2)), Shade::Light},
+    {"bottom edge", QRect(QPoint(3, 22), QPoint(21, 24)), Shade::Dark},
+    {"right edge", QRect(QPoint(22, 3), QPoint(24, 21)), Shade::Dark},
+    {"bottom-right corner", QRect(QPoint(22, 22), QPoint(24, 24)), Shade::Dark},
+    {"top-right corner", QRect(QPoint(22, 0), QPoint(24, 2)), Shade::Split, 24},
+    {"bottom-left corner", QRect(QPoint(0, 22), QPoint(2, 24)), Shade::Split, 23},
+};
+
+QRgb ColorIn(const Area& area, QRgb face, QPoint pixel) {
+    switch (area.shade) {
+    case Shade::Face:
+        return face;
+    case Shade::Light:
+        return Light;
+    case Shade::Dark:
+        return Dark;
+    case Shade::Split:
+        return pixel.x() + pixel.y() <= area.lightUpTo ? Light : Dark;
+    }
+    return face;
 }
 
 QImage Picture(const TImageList& images, int index, qreal ratio) {
@@ -40,15 +67,36 @@ TEST(TileImages, holdsSevenPicturesOfTwentyFivePixelsSquare) {
     EXPECT_TRUE(images.Draw(7, 1).isNull());
 }
 
+TEST(TileImages, theRaisedTilesAreasCoverEveryPixelOnce) {
+    int covered = 0;
+    for (const Area& area : RaisedTile) {
+        covered += area.pixels.width() * area.pixels.height();
+    }
+    QRect all;
+    for (const Area& area : RaisedTile) {
+        all |= area.pixels;
+    }
+    EXPECT_EQ(all, QRect(0, 0, Size, Size));
+    EXPECT_EQ(covered, Size * Size) << "reaching every pixel with 625 in all, no two areas overlap";
+}
+
 TEST(TileImages, drawEveryPixelAsTheTileDesignSays) {
     const TImageList images = CreateTileImages();
-    for (int picture = 0; picture < images.Count(); ++picture) {
+    const QImage empty = Picture(images, 0, 1);
+    ASSERT_EQ(empty.size(), QSize(Size, Size));
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x)
+            ASSERT_EQ(empty.pixel(x, y), Faces[0]) << "the empty cell is flat, at " << x << "," << y;
+    }
+    for (int picture = 1; picture < images.Count(); ++picture) {
         const QImage image = Picture(images, picture, 1);
         ASSERT_EQ(image.size(), QSize(Size, Size));
-        for (int y = 0; y < Size; ++y) {
-            for (int x = 0; x < Size; ++x)
-                ASSERT_EQ(image.pixel(x, y), ExpectedTilePixel(picture, x, y))
-                    << "picture " << picture << " at " << x << "," << y;
+        for (const Area& area : RaisedTile) {
+            for (int y = area.pixels.top(); y <= area.pixels.bottom(); ++y) {
+                for (int x = area.pixels.left(); x <= area.pixels.right(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), ColorIn(area, Faces[picture], {x, y}))
+                        << "picture " << picture << ", " << area.name << " at " << x << "," << y;
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -15,6 +15,9 @@
 using namespace TestFiles;
 
 namespace {
+
+// Between two looks at the file, the windows that are saving have the processor to themselves.
+constexpr std::chrono::microseconds LookInterval(200);
 
 struct Game {
     int level;
@@ -52,21 +55,19 @@ private:
     loaded.Signal();
     go.Await();
     std::this_thread::sleep_for(delay);
-    state.Level = game.level;
-    state.Score = game.score;
+    GameStateSetup::SetGame(state, game.level, game.score);
     state.InsertScore(game.name);
     _exit(read && !state.SaveScores().has_value() ? 0 : 1);
 }
 
 HighScoreTables WithEntries(HighScoreTables tables, const std::vector<Game>& games) {
     GameState state(1);
-    state.HighScores = tables;
+    GameStateSetup::SetHighScores(state, tables);
     for (const Game& game : games) {
-        state.Level = game.level;
-        state.Score = game.score;
+        GameStateSetup::SetGame(state, game.level, game.score);
         state.InsertScore(game.name);
     }
-    return state.HighScores;
+    return state.HighScores();
 }
 
 bool BothEnded(pid_t (&children)[2], bool& saved) {
@@ -115,6 +116,7 @@ TEST(TwoWindows, neverLoseAnEntryNorLeaveAnythingButAWholeTable) {
             const Bytes now = Read(ScoreFile::FileName);
             ASSERT_EQ(now.size(), ScoreFile::FileSize) << "round " << round;
             ++looks;
+            std::this_thread::sleep_for(LookInterval);
         }
         ASSERT_TRUE(saved) << "round " << round << ": both saves succeeded";
         EXPECT_EQ(Read(ScoreFile::FileName), Saved(WithEntries(base, games))) << "round " << round;

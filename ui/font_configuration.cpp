@@ -4,8 +4,14 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-// Where Qt finds its fonts without fontconfig, there is nothing to read ahead.
+#include <utility>
+
+std::atomic<int> EarlyFontConfiguration::readers_ = 0;
+
+// Where Qt finds its fonts without fontconfig, there is nothing to read ahead; the rule still holds
+// there, so that a start that breaks it fails on every platform.
 EarlyFontConfiguration::EarlyFontConfiguration() {
+    ++readers_;
 #ifdef ZORBEL_FONTCONFIG
     reader_ = std::thread(FcInit);
 #endif
@@ -18,4 +24,11 @@ EarlyFontConfiguration::~EarlyFontConfiguration() {
 void EarlyFontConfiguration::Wait() {
     if (reader_.joinable())
         reader_.join();
+    if (std::exchange(reading_, false)) {
+        --readers_;
+    }
+}
+
+bool EarlyFontConfiguration::Reading() {
+    return readers_ > 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 // The font configuration and the font caches are read on first use, the longest single step of
@@ -14,7 +15,11 @@ public:
     EarlyFontConfiguration& operator=(const EarlyFontConfiguration&) = delete;
 
     void Wait();
+    // From the construction until Wait() returns: nothing may ask for a font meanwhile.
+    static bool Reading();
 
 private:
+    static std::atomic<int> readers_;
     std::thread reader_;
+    bool reading_ = true;
 };

@@ -79,7 +79,7 @@ void CheckSaveThenLoad(Bytes bytes) {
     Require(fs::file_size(ScoreFile::FileName) == ScoreFile::FileSize, "a saved file has 300 bytes");
     GameState reloaded(2);
     Require(!reloaded.InitScores().has_value(), "a saved file loads without an error");
-    Require(reloaded.HighScores == loaded.HighScores, "a saved file loads as what was saved");
+    Require(reloaded.HighScores() == loaded.HighScores(), "a saved file loads as what was saved");
 }
 
 } // namespace

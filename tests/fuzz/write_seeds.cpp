@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_state_setup.h"
 #include "score_file.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@ using Bytes = std::vector<char>;
 // Real entries, typed in UTF-8 as the name prompt delivers them.
 HighScoreTables Played() {
     GameState state(1);
-    state.HighScores = ScoreFile::Defaults();
+    GameStateSetup::SetHighScores(state, ScoreFile::Defaults());
     const struct {
         int level;
         const char* name;
@@ -27,12 +27,12 @@ HighScoreTables Played() {
         {1, "Jürgen", 1013}, {1, "Zoë Ärger-Öße", 70000}, {2, "", 4}, {3, "€uro", 2147483647}, {3, "Ute", 9},
     };
     for (const auto& game : games) {
-        state.Level = game.level;
-        state.Score = game.score;
+        GameStateSetup::SetGame(state, game.level, game.score);
         state.InsertScore(game.name);
     }
-    state.HighScores[1][4].Points = -5;
-    return state.HighScores;
+    HighScoreTables tables = state.HighScores();
+    tables[1][4].Points = -5;
+    return tables;
 }
 
 Bytes Saved(const fs::path& file, const HighScoreTables& tables) {
