@@ -28,7 +28,7 @@ void CollapseAfterLargeRemoval(benchmark::State& run) {
         run.PauseTiming();
         state.Deal(3);
         for (int n = 1; n <= Grid::CellCount; ++n) {
-            if (n > 220 || (n - 1) % Grid::Columns < 10) {
+            if (n > 220 || Grid::Column(n) < 10) {
                 state.Board[n].Color = 0;
             }
         }

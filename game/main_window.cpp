@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "board_panel.h"
+#include "cursor_targets.h"
 #include "end_of_game_dialogs.h"
 #include "high_score_window.h"
 #include "input_hold.h"
@@ -8,6 +10,7 @@
 #include "placed_widgets.h"
 #include "program_icon.h"
 #include "status_bar.h"
+#include "tile_colors.h"
 #include "tile_cursor.h"
 #include "tile_images.h"
 #include "window_font.h"
@@ -22,11 +25,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+
+#include <algorithm>
 
 namespace {
-
-// The status bar's panels: each figure stands right of its caption.
-enum StatusPanel { ScoreCaption, ScorePanel, RemainingCaption, RemainingPanel, PreviewCaption, PreviewPanel };
 
 QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
@@ -34,12 +37,38 @@ QString AppTitle() {
 
 // What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
 QString CellDescription(int n, int color) {
-    static const char* const colors[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
     return QString("Zeile %1, Spalte %2: %3")
-        .arg((n - 1) / Grid::Columns + 1)
-        .arg((n - 1) % Grid::Columns + 1)
-        .arg(QString::fromUtf8(colors[color]));
+        .arg(Grid::Row(n) + 1)
+        .arg(Grid::Column(n) + 1)
+        .arg(QString::fromUtf8(TileColors[color].Name));
 }
+
+// The key's choice of symbols, kept in the user's settings across starts.
+constexpr const char* SymbolsKey = "symbols";
+
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("zorbel"), QStringLiteral("zorbel"));
+}
+
+const char* const HelpText =
+    "Zorbel räumt ein Brett aus 12 Zeilen und 20 Spalten farbiger Felder ab. Ein Klick entfernt eine "
+    "Gruppe aus mindestens zwei gleichfarbigen Feldern, die waagerecht oder senkrecht aneinander "
+    "grenzen: n Felder bringen n × n Punkte. Felder darüber fallen nach unten, leere Spalten rücken "
+    "nach links zusammen. Das Spiel endet, wenn keine Gruppe mehr bleibt; ein leeres Brett bringt "
+    "1000 Punkte dazu.\n\n"
+    "Maus: linke Taste entfernt die Gruppe, rechte Taste zeigt ihren Wert.\n\n"
+    "Auf dem Brett (Tab oder Umschalt+Tab dorthin):\n"
+    "Pfeiltasten: ein Feld weiter\n"
+    "Pos1, Ende: erstes, letztes Feld der Zeile\n"
+    "Bild auf, Bild ab: oberstes, unterstes Feld der Spalte\n"
+    "F3, Umschalt+F3: nächstes, voriges Feld mit Partner\n"
+    "Leertaste, Eingabe: Gruppe entfernen\n"
+    "Menütaste, Umschalt+F10: Wert der Gruppe zeigen\n\n"
+    "Überall:\n"
+    "Strg+N: neues Spiel\n"
+    "Strg+Q: beenden\n"
+    "F1: diese Hilfe\n"
+    "F2: Symbole auf den Feldern ein- und ausschalten";
 
 // The arrow keys move the board's cursor one tile, whatever modifiers are held.
 std::optional<QPoint> CursorStep(const QKeyEvent& key) {
@@ -82,12 +111,9 @@ QString ApplicationTitle(const QString& programFile) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-int CellOf(const TMultiImage* tile) {
-    return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
-}
-
-TForm1::TForm1()
-    : ImageList1(CreateTileImages())
+TForm1::TForm1(std::optional<bool> symbols)
+    : symbols_(symbols.value_or(UserSettings().value(SymbolsKey, false).toBool()))
+    , ImageList1(CreateTileImages(symbols_))
     , hold_(new InputHold(this)) {
     setObjectName("Form1");
     setWindowTitle("Zorbel " ZORBEL_VERSION);
@@ -115,26 +141,41 @@ void TForm1::CreateControls() {
     StatusBar1->SetPanelText(ScoreCaption, "Punkte");
     StatusBar1->SetPanelText(RemainingCaption, "Restfelder");
     StatusBar1->SetPanelText(PreviewCaption, "Vorschau");
+    StatusBar1->LabelPanel(ScoreCaption, ScorePanel);
+    StatusBar1->LabelPanel(RemainingCaption, RemainingPanel);
+    StatusBar1->LabelPanel(PreviewCaption, PreviewPanel);
     ChainTabOrder();
     Button1->setFocus();
 }
 
 // The board takes the focus from the keyboard only, so a click on a tile leaves the focus where it was.
 void TForm1::CreateBoard() {
-    Panel1 = PlaceFrame(this, "Panel1", {8, 8, 502, 302}, QFrame::Panel | QFrame::Raised);
+    ExposeBoardPanels();
+    Panel1 = new TBoardPanel(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(8, 8, 502, 302);
     Panel1->setFocusPolicy(Qt::TabFocus);
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
         tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
-        const int r = (n - 1) / Grid::Columns;
-        const int c = (n - 1) % Grid::Columns;
-        tile->move(1 + TileSize * c, 1 + TileSize * r);
+        tile->move(1 + TileSize * Grid::Column(n), 1 + TileSize * Grid::Row(n));
         connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
         tiles_.push_back(tile);
     }
     cursor_ = new TTileCursor(Panel1, {1, 1}, TileSize);
     connect(cursor_, &TTileCursor::Moved, this, &TForm1::DescribeCursor);
     Panel1->installEventFilter(this);
+    ExposeBoard();
+}
+
+void TForm1::ExposeBoard() {
+    TBoardPanel::Reading reading;
+    reading.Name = [this](int n) { return CellDescription(n, state_.Board[n].Color); };
+    reading.Description = [this](int n) { return GroupDescription(n); };
+    reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
+    reading.CurrentCell = [this] { return cursor_->Cell(); };
+    Panel1->SetReading(std::move(reading));
 }
 
 void TForm1::CreateSidePanel() {
@@ -200,8 +241,8 @@ void TForm1::InitGame() {
 }
 
 void TForm1::ShowImages() {
-    for (TMultiImage* tile : tiles_) {
-        tile->SetImageIndex(state_.Board[CellOf(tile)].Color);
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        tiles_[n - 1]->SetImageIndex(state_.Board[n].Color);
     }
     DescribeCursor();
     // Before the window is shown there is nothing to paint and no input to let through.
@@ -213,12 +254,26 @@ void TForm1::ShowImages() {
 void TForm1::DescribeCursor() {
     const int n = cursor_->Cell();
     Panel1->setAccessibleName(CellDescription(n, state_.Board[n].Color));
+    Panel1->AnnounceCurrentCell();
+}
+
+// Played on a copy, so the rules alone say what the group is worth.
+QString TForm1::GroupDescription(int n) const {
+    GameState played = state_;
+    if (played.RemoveGroup(n)) {
+        return QString("%1 Felder, %2 Punkte")
+            .arg(state_.Remaining - played.Remaining)
+            .arg(played.Score - state_.Score);
+    }
+    return state_.Board[n].Color != 0 ? QString("steht allein") : QString();
 }
 
 void TForm1::ShowStatus() {
     StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score));
     StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining));
     StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
+    Panel1->setAccessibleDescription(
+        QString("Punkte: %1, Restfelder: %2").arg(state_.Score).arg(state_.Remaining));
 }
 
 void TForm1::ShowScores() {
@@ -245,6 +300,9 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
         if (state_.PreviewGroup(n)) {
             StatusBar1->SetPanelText(PreviewPanel, QString::fromStdString(state_.PreviewText()));
         }
+        // The status bar keeps an older preview; a screen reader hears about this tile too.
+        Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board[n].Color) + ", " +
+                                         GroupDescription(n));
         return;
     }
     if (!state_.RemoveGroup(n)) {
@@ -256,6 +314,10 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     if (over) {
         EndGame();
     }
+}
+
+int TForm1::CellOf(const TMultiImage* tile) const {
+    return static_cast<int>(std::find(tiles_.begin(), tiles_.end(), tile) - tiles_.begin()) + 1;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -271,6 +333,10 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
         cursor_->MoveBy(step->x(), step->y());
         return true;
     }
+    if (const std::optional<int> target = CursorTarget(key)) {
+        cursor_->MoveTo(*target);
+        return true;
+    }
     const Qt::MouseButton button = ButtonOf(key);
     if (button == Qt::NoButton) {
         return false;
@@ -279,6 +345,60 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
         MultiImageClick(tiles_[cursor_->Cell() - 1], button);
     }
     return true;
+}
+
+std::optional<int> TForm1::CursorTarget(const QKeyEvent& key) const {
+    const int n = cursor_->Cell();
+    const Grid& board = state_.Board;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Home:
+        return FirstTileInRow(board, n);
+    case Qt::Key_End:
+        return LastTileInRow(board, n);
+    case Qt::Key_PageUp:
+        return TopTileInColumn(board, n);
+    case Qt::Key_PageDown:
+        return BottomTileInColumn(board, n);
+    case Qt::Key_F3:
+        return NextPlayableCell(state_, n, modifiers == Qt::ShiftModifier ? -1 : 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Keys the focused control leaves alone arrive here, also from the board; like every key of the
+// window, they wait while a turn is under way.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::New)) {
+        Button2Click();
+    } else if (event->matches(QKeySequence::Quit)) {
+        Button1Click();
+    } else if (event->matches(QKeySequence::HelpContents)) {
+        ShowHelp();
+    } else if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        ToggleSymbols();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm1::ShowSymbols(bool on) {
+    symbols_ = on;
+    ImageList1 = CreateTileImages(on);
+    for (TMultiImage* tile : tiles_) {
+        tile->SetImages(&ImageList1);
+    }
+}
+
+// The key's choice holds for the next starts too, unless the command line says otherwise then.
+void TForm1::ToggleSymbols() {
+    ShowSymbols(!symbols_);
+    UserSettings().setValue(SymbolsKey, symbols_);
+}
+
+void TForm1::ShowHelp() {
+    QMessageBox::information(this, "Hilfe", QString::fromUtf8(HelpText));
 }
 
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.
