@@ -370,13 +370,14 @@ std::optional<int> TForm1::CursorTarget(const QKeyEvent& key) const {
 // Keys the focused control leaves alone arrive here, also from the board; like every key of the
 // window, they wait while a turn is under way.
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::New)) {
+    const QKeyCombination key = event->keyCombination();
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_N)) {
         Button2Click();
-    } else if (event->matches(QKeySequence::Quit)) {
+    } else if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
         Button1Click();
-    } else if (event->matches(QKeySequence::HelpContents)) {
+    } else if (key == QKeyCombination(Qt::Key_F1)) {
         ShowHelp();
-    } else if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+    } else if (key == QKeyCombination(Qt::Key_F2)) {
         ToggleSymbols();
     } else {
         QWidget::keyPressEvent(event);
