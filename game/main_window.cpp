@@ -268,12 +268,12 @@ QString TForm1::GroupDescription(int n) const {
     return state_.Board[n].Color != 0 ? QString("steht allein") : QString();
 }
 
-void TForm1::ShowStatus() {
+void TForm1::ShowStatus(bool over) {
     StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score));
     StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining));
     StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
-    Panel1->setAccessibleDescription(
-        QString("Punkte: %1, Restfelder: %2").arg(state_.Score).arg(state_.Remaining));
+    const QString score = QString("Punkte: %1, Restfelder: %2").arg(state_.Score).arg(state_.Remaining);
+    Panel1->setAccessibleDescription(over ? score + ", Spielende" : score);
 }
 
 void TForm1::ShowScores() {
@@ -300,9 +300,11 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
         if (state_.PreviewGroup(n)) {
             StatusBar1->SetPanelText(PreviewPanel, QString::fromStdString(state_.PreviewText()));
         }
-        // The status bar keeps an older preview; a screen reader hears about this tile too.
-        Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board[n].Color) + ", " +
-                                         GroupDescription(n));
+        // The status bar keeps an older preview; a screen reader hears about a lone tile too.
+        if (state_.Board[n].Color != 0) {
+            Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board[n].Color) + ", " +
+                                             GroupDescription(n));
+        }
         return;
     }
     if (!state_.RemoveGroup(n)) {
@@ -310,7 +312,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     }
     ShowImages();
     const bool over = state_.FinishRemoval();
-    ShowStatus();
+    ShowStatus(over);
     if (over) {
         EndGame();
     }

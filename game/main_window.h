@@ -59,7 +59,9 @@ private:
     void CreateSidePanel();
     void ChainTabOrder();
     void FormCreate();
-    void ShowStatus();
+    // The score and the tiles left, in the status bar and for a screen reader, who also hears when
+    // the game is over.
+    void ShowStatus(bool over = false);
     void ShowError(const ScoreFileError& error);
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
     // The cell a tile shows: its place in tiles_.

@@ -34,7 +34,7 @@ bool InSymbol(int color, int dx, int dy) {
     const int ay = std::abs(dy);
     switch (color) {
     case 1: // circle
-        return dx * dx + dy * dy <= 36;
+        return dx * dx + dy * dy <= 30;
     case 2: // square
         return ax <= 5 && ay <= 5;
     case 3: // triangle, point up
