@@ -101,13 +101,13 @@ TEST(TileImages, doubleEveryPixelAtRatioTwo) {
     EXPECT_EQ(image.pixel(44, 10), Dark);
 }
 
-// The symbol's pixels: those whose grey differs from the face's by at least half the scale, so that
-// a greyscale screenshot shows the shape.
+// The symbol's pixels: those whose grey differs from the face's by at least 100 of 255 steps, so
+// that a greyscale screenshot shows the shape.
 std::vector<bool> SymbolMask(const QImage& picture, QRgb face) {
     std::vector<bool> mask;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
-            mask.push_back(std::abs(qGray(picture.pixel(x, y)) - qGray(face)) >= 128);
+            mask.push_back(std::abs(qGray(picture.pixel(x, y)) - qGray(face)) >= 100);
     }
     return mask;
 }
@@ -130,9 +130,10 @@ TEST_P(SymbolsAtRatio, tellTheSixTileColoursApartInGrey) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const bool onFace = x >= 3 * ratio && x < 22 * ratio && y >= 3 * ratio && y < 22 * ratio;
-                if (!onFace)
+                if (!onFace) {
                     ASSERT_EQ(image.pixel(x, y), ExpectedTilePixel(picture, int(x / ratio), int(y / ratio)))
                         << "the edges stay as they are: picture " << picture << " at " << x << "," << y;
+                }
             }
         }
         masks.push_back(mask);

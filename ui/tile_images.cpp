@@ -3,6 +3,7 @@
 #include "image_list.h"
 #include "tile_colors.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -50,9 +51,21 @@ bool InSymbol(int color, int dx, int dy) {
     }
 }
 
-// Black on a light face, white on a dark one.
+// The relative luminance of an sRGB colour, from which contrast ratios are reckoned.
+double Luminance(QRgb color) {
+    const auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+}
+
+// Black or white, whichever has the higher contrast ratio with the face.
 QRgb SymbolTone(QRgb face) {
-    return qGray(face) >= 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    const double luminance = Luminance(face);
+    const double againstBlack = (luminance + 0.05) / 0.05;
+    const double againstWhite = 1.05 / (luminance + 0.05);
+    return againstBlack >= againstWhite ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
 
 } // namespace
