@@ -4,6 +4,7 @@
 #include "board_panel.h"
 #include "cursor_targets.h"
 #include "end_of_game_dialogs.h"
+#include "help_box.h"
 #include "high_score_window.h"
 #include "input_hold.h"
 #include "multi_image.h"
@@ -49,26 +50,6 @@ constexpr const char* SymbolsKey = "symbols";
 QSettings UserSettings() {
     return QSettings(QStringLiteral("zorbel"), QStringLiteral("zorbel"));
 }
-
-const char* const HelpText =
-    "Zorbel räumt ein Brett aus 12 Zeilen und 20 Spalten farbiger Felder ab. Ein Klick entfernt eine "
-    "Gruppe aus mindestens zwei gleichfarbigen Feldern, die waagerecht oder senkrecht aneinander "
-    "grenzen: n Felder bringen n × n Punkte. Felder darüber fallen nach unten, leere Spalten rücken "
-    "nach links zusammen. Das Spiel endet, wenn keine Gruppe mehr bleibt; ein leeres Brett bringt "
-    "1000 Punkte dazu.\n\n"
-    "Maus: linke Taste entfernt die Gruppe, rechte Taste zeigt ihren Wert.\n\n"
-    "Auf dem Brett (Tab oder Umschalt+Tab dorthin):\n"
-    "Pfeiltasten: ein Feld weiter\n"
-    "Pos1, Ende: erstes, letztes Feld der Zeile\n"
-    "Bild auf, Bild ab: oberstes, unterstes Feld der Spalte\n"
-    "F3, Umschalt+F3: nächstes, voriges Feld mit Partner\n"
-    "Leertaste, Eingabe: Gruppe entfernen\n"
-    "Menütaste, Umschalt+F10: Wert der Gruppe zeigen\n\n"
-    "Überall:\n"
-    "Strg+N: neues Spiel\n"
-    "Strg+Q: beenden\n"
-    "F1: diese Hilfe\n"
-    "F2: Symbole auf den Feldern ein- und ausschalten";
 
 // The arrow keys move the board's cursor one tile, whatever modifiers are held.
 std::optional<QPoint> CursorStep(const QKeyEvent& key) {
@@ -378,7 +359,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     } else if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
         Button1Click();
     } else if (key == QKeyCombination(Qt::Key_F1)) {
-        ShowHelp();
+        ShowHelp(this);
     } else if (key == QKeyCombination(Qt::Key_F2)) {
         ToggleSymbols();
     } else {
@@ -398,10 +379,6 @@ void TForm1::ShowSymbols(bool on) {
 void TForm1::ToggleSymbols() {
     ShowSymbols(!symbols_);
     UserSettings().setValue(SymbolsKey, symbols_);
-}
-
-void TForm1::ShowHelp() {
-    QMessageBox::information(this, "Hilfe", QString::fromUtf8(HelpText));
 }
 
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.

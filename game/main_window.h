@@ -45,7 +45,6 @@ public:
     void InitGame();
     void ShowImages();
     void ShowScores();
-    bool ShowsSymbols() const { return symbols_; }
 
 protected:
     // The board's keys: the arrows move the cursor, the others play its tile as a mouse button would.
@@ -76,7 +75,6 @@ private:
     void ExposeBoard();
     void ShowSymbols(bool on);
     void ToggleSymbols();
-    void ShowHelp();
     void EndGame();
     void Button1Click();
     void Button2Click();
