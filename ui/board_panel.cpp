@@ -19,6 +19,8 @@ public:
         : table_(table)
         , n_(n) {}
 
+    int Number() const { return n_; }
+
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
@@ -84,10 +86,8 @@ public:
     int childCount() const override { return Grid::CellCount; }
     QAccessibleInterface* child(int index) const override { return Cell(index + 1); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-        return cell != nullptr && cell->table() == this
-                   ? Grid::CellAt(cell->rowIndex(), cell->columnIndex()) - 1
-                   : -1;
+        const auto* cell = dynamic_cast<const TBoardCell*>(child);
+        return cell != nullptr && cell->table() == this ? cell->Number() - 1 : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = Panel()->mapFromGlobal(QPoint(x, y));
