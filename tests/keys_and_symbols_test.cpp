@@ -33,12 +33,7 @@ protected:
     }
 
     void Start(std::optional<bool> symbols = std::nullopt) {
-        form1_ = std::make_unique<TForm1>(symbols);
-        aboutBox_ = std::make_unique<TAboutBox>();
-        form3_ = std::make_unique<TForm3>();
-        form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());
-        form1_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+        MainWindowFixture::Start(symbols);
         QApplication::setActiveWindow(form1_.get());
     }
 
