@@ -198,7 +198,8 @@ def play(program):
             cell = player.cell
         answer_end_of_game(player, dialog, main)
         player.press("q", CONTROL)
-        player.game.wait(WAIT_SECONDS)
+        if player.game.wait(WAIT_SECONDS) != 0:
+            raise Lost(f"Ctrl+Q ended the program with exit status {player.game.returncode}")
     finally:
         if player.game.poll() is None:
             player.game.kill()
@@ -207,13 +208,13 @@ def play(program):
 
 def check_table(board, told):
     """The table's twelve rows of twenty cells, read by name, hold as many tiles as the board says."""
-    table = board.get_table_iface()
-    if table is None or (table.get_n_rows(), table.get_n_columns()) != (12, 20):
+    if "Table" not in board.get_interfaces() or (
+        Atspi.Table.get_n_rows(board), Atspi.Table.get_n_columns(board)) != (12, 20):
         raise Lost("the board is no table of 12 rows and 20 columns")
     tiles = 0
     for row in range(12):
         for column in range(20):
-            name = table.get_accessible_at(row, column).get_name()
+            name = Atspi.Table.get_accessible_at(board, row, column).get_name()
             if not name.startswith(f"Zeile {row + 1}, Spalte {column + 1}: "):
                 raise Lost(f"the cell in row {row + 1}, column {column + 1} is named {name!r}")
             tiles += not name.endswith(": leer")
