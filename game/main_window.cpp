@@ -223,7 +223,11 @@ void TForm1::InitGame() {
 
 void TForm1::ShowImages() {
     for (int n = 1; n <= Grid::CellCount; ++n) {
-        tiles_[n - 1]->SetImageIndex(state_.Board[n].Color);
+        TMultiImage* tile = tiles_[n - 1];
+        if (tile->ImageIndex() != state_.Board[n].Color) {
+            tile->SetImageIndex(state_.Board[n].Color);
+            Panel1->AnnounceCellChanged(n);
+        }
     }
     DescribeCursor();
     // Before the window is shown there is nothing to paint and no input to let through.

@@ -201,8 +201,21 @@ void TBoardPanel::AnnounceCurrentCell() {
     if (!hasFocus() || !reading_.CurrentCell) {
         return;
     }
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(reading_.CurrentCell() - 1);
+    // A reader may keep the group it read before; the cell's focus then says it anew.
+    QAccessibleEvent group(this, QAccessible::DescriptionChanged);
+    group.setChild(reading_.CurrentCell() - 1);
+    QAccessible::updateAccessibility(&group);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(reading_.CurrentCell() - 1);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TBoardPanel::AnnounceCellChanged(int n) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(n - 1);
     QAccessible::updateAccessibility(&event);
 }
 

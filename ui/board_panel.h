@@ -26,8 +26,10 @@ public:
     void SetReading(Reading reading);
 
     // Tells a screen reader that the current cell, or what it shows, changed: while the panel has
-    // the focus, the current cell takes it anew, so the reader says its name.
+    // the focus, the current cell takes it anew, so the reader says its name and group.
     void AnnounceCurrentCell();
+    // Tells a screen reader that cell n shows another colour, so that it reads the cell's name again.
+    void AnnounceCellChanged(int n);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
