@@ -1,6 +1,7 @@
 #include "about_box.h"
 #include "font_configuration.h"
 #include "high_score_window.h"
+#include "key_list.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -26,14 +27,38 @@ struct Option {
     OptionAction act;
 };
 
-std::optional<int> ShowHelp();
-std::optional<int> ShowVersion();
+std::optional<int> PrintHelp();
+std::optional<int> PrintVersion();
+// The symbols are read again when the main window is made; here they need only be known.
+std::optional<int> GoOn() {
+    return std::nullopt;
+}
 
 // Every option the program knows; the usage is written from this table.
 constexpr std::array Options{
-    Option{"--help", "-h", "diese Hilfe zeigen", ShowHelp},
-    Option{"--version", "-v", "die Version zeigen", ShowVersion},
+    Option{"--help", "-h", "diese Hilfe zeigen", PrintHelp},
+    Option{"--version", "-v", "die Version zeigen", PrintVersion},
+    Option{"--symbols", "", "Symbole auf den Feldern zeigen (nur für diesen Start)", GoOn},
+    Option{"--no-symbols", "", "keine Symbole zeigen (nur für diesen Start)", GoOn},
 };
+
+// Writes `text` and fills it up to `width` characters; a UTF-8 character may take several bytes.
+void PrintPadded(std::FILE* stream, std::string_view text, std::size_t width) {
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+    std::fprintf(stream, "%.*s%*s", int(text.size()), text.data(), int(width - std::min(width, characters)),
+                 "");
+}
+
+template <std::size_t Count>
+void PrintKeys(std::FILE* stream, const char* heading, const std::array<KeyUse, Count>& keys) {
+    std::fprintf(stream, "%s\n", heading);
+    for (const KeyUse& key : keys) {
+        std::fputs("  ", stream);
+        PrintPadded(stream, key.keys, 25);
+        std::fprintf(stream, "%.*s\n", int(key.use.size()), key.use.data());
+    }
+}
 
 void PrintUsage(std::FILE* stream) {
     std::fputs("Aufruf: zorbel [Optionen]\n"
@@ -41,18 +66,21 @@ void PrintUsage(std::FILE* stream) {
                "Die Bestenliste steht in \"scores.dat\" im aktuellen Verzeichnis.\n",
                stream);
     for (const Option& option : Options) {
-        std::fprintf(stream, "  %-3.*s %-10.*s %.*s\n", int(option.shortName.size()), option.shortName.data(),
-                     int(option.name.size()), option.name.data(), int(option.help.size()),
-                     option.help.data());
+        std::fputs("  ", stream);
+        PrintPadded(stream, option.shortName, 4);
+        PrintPadded(stream, option.name, 14);
+        std::fprintf(stream, "%.*s\n", int(option.help.size()), option.help.data());
     }
+    PrintKeys(stream, "Tasten auf dem Brett:", BoardKeys);
+    PrintKeys(stream, "Tasten im ganzen Fenster:", WindowKeys);
 }
 
-std::optional<int> ShowHelp() {
+std::optional<int> PrintHelp() {
     PrintUsage(stdout);
     return 0;
 }
 
-std::optional<int> ShowVersion() {
+std::optional<int> PrintVersion() {
     std::puts("Zorbel " ZORBEL_VERSION);
     return 0;
 }
@@ -90,6 +118,18 @@ bool DisplayMissing() {
 #endif
 }
 
+// --symbols or --no-symbols, the last one given; nothing when neither is.
+std::optional<bool> SymbolsOption(int argc, char* argv[]) {
+    std::optional<bool> symbols;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--symbols" || argument == "--no-symbols") {
+            symbols = argument == "--symbols";
+        }
+    }
+    return symbols;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -109,7 +149,7 @@ int main(int argc, char* argv[]) {
     fonts.Wait();
     // Lets a desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
-    TForm1 Form1;
+    TForm1 Form1(SymbolsOption(argc, argv));
     TAboutBox AboutBox;
     TForm3 Form3;
     Form1.SetSecondaryWindows(&AboutBox, &Form3);

@@ -29,7 +29,7 @@ void CollapseAfterLargeRemoval(benchmark::State& run) {
         state.Deal(3);
         Grid board = state.Board();
         for (int n = 1; n <= Grid::CellCount; ++n) {
-            if (n > 220 || (n - 1) % Grid::Columns < 10) {
+            if (n > 220 || Grid::Column(n) < 10) {
                 board[n].Color = 0;
             }
         }

@@ -10,9 +10,9 @@ bool MoveColor(Cell& to, Cell& from) {
     return to.Color != 0;
 }
 
-bool ColumnIsEmpty(const Grid& board, int top) {
+bool ColumnIsEmpty(const Grid& board, int column) {
     for (int r = 0; r < Grid::Rows; ++r) {
-        if (board[Grid::Columns * r + top].Color != 0) {
+        if (board[Grid::CellAt(r, column)].Color != 0) {
             return false;
         }
     }
@@ -35,12 +35,12 @@ void GameState::CollapseBoard() {
     // The rightmost column is only ever a source, so an empty one there ends the loop.
     for (bool moved = true; moved;) {
         moved = false;
-        for (int top = 1; top < Grid::Columns; ++top) {
-            if (!ColumnIsEmpty(board_, top)) {
+        for (int column = 0; column < Grid::Columns - 1; ++column) {
+            if (!ColumnIsEmpty(board_, column)) {
                 continue;
             }
             for (int r = 0; r < Grid::Rows; ++r) {
-                const int n = Grid::Columns * r + top;
+                const int n = Grid::CellAt(r, column);
                 moved |= MoveColor(board_[n], board_[n + 1]);
             }
         }

@@ -19,6 +19,11 @@ public:
     Cell& operator[](int n) { return cells_[n - 1]; }
     const Cell& operator[](int n) const { return cells_[n - 1]; }
 
+    // Rows and columns count from 0 at the top left.
+    static constexpr int Row(int n) { return (n - 1) / Columns; }
+    static constexpr int Column(int n) { return (n - 1) % Columns; }
+    static constexpr int CellAt(int row, int column) { return 1 + row * Columns + column; }
+
     static constexpr bool HasAbove(int n) { return n > Columns; }
     static constexpr bool HasBelow(int n) { return n <= CellCount - Columns; }
     static constexpr bool HasLeft(int n) { return n % Columns != 1; }

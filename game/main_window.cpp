@@ -1,13 +1,17 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "board_panel.h"
+#include "cursor_targets.h"
 #include "end_of_game_dialogs.h"
+#include "help_box.h"
 #include "high_score_window.h"
 #include "input_hold.h"
 #include "multi_image.h"
 #include "placed_widgets.h"
 #include "program_icon.h"
 #include "status_bar.h"
+#include "tile_colors.h"
 #include "tile_cursor.h"
 #include "tile_images.h"
 #include "window_font.h"
@@ -22,11 +26,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+
+#include <algorithm>
 
 namespace {
-
-// The status bar's panels: each figure stands right of its caption.
-enum StatusPanel { ScoreCaption, ScorePanel, RemainingCaption, RemainingPanel, PreviewCaption, PreviewPanel };
 
 QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
@@ -34,11 +38,17 @@ QString AppTitle() {
 
 // What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
 QString CellDescription(int n, int color) {
-    static const char* const colors[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
     return QString("Zeile %1, Spalte %2: %3")
-        .arg((n - 1) / Grid::Columns + 1)
-        .arg((n - 1) % Grid::Columns + 1)
-        .arg(QString::fromUtf8(colors[color]));
+        .arg(Grid::Row(n) + 1)
+        .arg(Grid::Column(n) + 1)
+        .arg(QString::fromUtf8(TileColors[color].Name));
+}
+
+// The key's choice of symbols, kept in the user's settings across starts.
+constexpr const char* SymbolsKey = "symbols";
+
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("zorbel"), QStringLiteral("zorbel"));
 }
 
 // The arrow keys move the board's cursor one tile, whatever modifiers are held.
@@ -82,12 +92,9 @@ QString ApplicationTitle(const QString& programFile) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-int CellOf(const TMultiImage* tile) {
-    return tile->objectName().mid(QStringLiteral("MultiImage").size()).toInt();
-}
-
-TForm1::TForm1()
-    : ImageList1(CreateTileImages())
+TForm1::TForm1(std::optional<bool> symbols)
+    : symbols_(symbols.value_or(UserSettings().value(SymbolsKey, false).toBool()))
+    , ImageList1(CreateTileImages(symbols_))
     , hold_(new InputHold(this)) {
     setObjectName("Form1");
     setWindowTitle("Zorbel " ZORBEL_VERSION);
@@ -115,26 +122,41 @@ void TForm1::CreateControls() {
     StatusBar1->SetPanelText(ScoreCaption, "Punkte");
     StatusBar1->SetPanelText(RemainingCaption, "Restfelder");
     StatusBar1->SetPanelText(PreviewCaption, "Vorschau");
+    StatusBar1->LabelPanel(ScoreCaption, ScorePanel);
+    StatusBar1->LabelPanel(RemainingCaption, RemainingPanel);
+    StatusBar1->LabelPanel(PreviewCaption, PreviewPanel);
     ChainTabOrder();
     Button1->setFocus();
 }
 
 // The board takes the focus from the keyboard only, so a click on a tile leaves the focus where it was.
 void TForm1::CreateBoard() {
-    Panel1 = PlaceFrame(this, "Panel1", {8, 8, 502, 302}, QFrame::Panel | QFrame::Raised);
+    ExposeBoardPanels();
+    Panel1 = new TBoardPanel(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(8, 8, 502, 302);
     Panel1->setFocusPolicy(Qt::TabFocus);
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
         tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
-        const int r = (n - 1) / Grid::Columns;
-        const int c = (n - 1) % Grid::Columns;
-        tile->move(1 + TileSize * c, 1 + TileSize * r);
+        tile->move(1 + TileSize * Grid::Column(n), 1 + TileSize * Grid::Row(n));
         connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
         tiles_.push_back(tile);
     }
     cursor_ = new TTileCursor(Panel1, {1, 1}, TileSize);
     connect(cursor_, &TTileCursor::Moved, this, &TForm1::DescribeCursor);
     Panel1->installEventFilter(this);
+    ExposeBoard();
+}
+
+void TForm1::ExposeBoard() {
+    TBoardPanel::Reading reading;
+    reading.Name = [this](int n) { return CellDescription(n, state_.Board()[n].Color); };
+    reading.Description = [this](int n) { return GroupDescription(n); };
+    reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
+    reading.CurrentCell = [this] { return cursor_->Cell(); };
+    Panel1->SetReading(std::move(reading));
 }
 
 void TForm1::CreateSidePanel() {
@@ -200,8 +222,12 @@ void TForm1::InitGame() {
 }
 
 void TForm1::ShowImages() {
-    for (TMultiImage* tile : tiles_) {
-        tile->SetImageIndex(state_.Board()[CellOf(tile)].Color);
+    for (int n = 1; n <= Grid::CellCount; ++n) {
+        TMultiImage* tile = tiles_[n - 1];
+        if (tile->ImageIndex() != state_.Board()[n].Color) {
+            tile->SetImageIndex(state_.Board()[n].Color);
+            Panel1->AnnounceCellChanged(n);
+        }
     }
     DescribeCursor();
     // Before the window is shown there is nothing to paint and no input to let through.
@@ -213,12 +239,26 @@ void TForm1::ShowImages() {
 void TForm1::DescribeCursor() {
     const int n = cursor_->Cell();
     Panel1->setAccessibleName(CellDescription(n, state_.Board()[n].Color));
+    Panel1->AnnounceCurrentCell();
 }
 
-void TForm1::ShowStatus() {
+// Played on a copy, so the rules alone say what the group is worth.
+QString TForm1::GroupDescription(int n) const {
+    GameState played = state_;
+    if (played.RemoveGroup(n)) {
+        return QString("%1 Felder, %2 Punkte")
+            .arg(state_.Remaining() - played.Remaining())
+            .arg(played.Score() - state_.Score());
+    }
+    return state_.Board()[n].Color != 0 ? QString("steht allein") : QString();
+}
+
+void TForm1::ShowStatus(bool over) {
     StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score()));
     StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining()));
     StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
+    const QString score = QString("Punkte: %1, Restfelder: %2").arg(state_.Score()).arg(state_.Remaining());
+    Panel1->setAccessibleDescription(over ? score + ", Spielende" : score);
 }
 
 void TForm1::ShowScores() {
@@ -246,6 +286,11 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
             StatusBar1->SetPanelText(PreviewPanel,
                                      QString::fromStdString(GameState::PreviewText(*groupSize)));
         }
+        // The status bar keeps an older preview; a screen reader hears about a lone tile too.
+        if (state_.Board()[n].Color != 0) {
+            Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board()[n].Color) +
+                                             ", " + GroupDescription(n));
+        }
         return;
     }
     if (!state_.RemoveGroup(n)) {
@@ -253,10 +298,14 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     }
     ShowImages();
     const bool over = state_.FinishRemoval();
-    ShowStatus();
+    ShowStatus(over);
     if (over) {
         EndGame();
     }
+}
+
+int TForm1::CellOf(const TMultiImage* tile) const {
+    return static_cast<int>(std::find(tiles_.begin(), tiles_.end(), tile) - tiles_.begin()) + 1;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -272,6 +321,10 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
         cursor_->MoveBy(step->x(), step->y());
         return true;
     }
+    if (const std::optional<int> target = CursorTarget(key)) {
+        cursor_->MoveTo(*target);
+        return true;
+    }
     const Qt::MouseButton button = ButtonOf(key);
     if (button == Qt::NoButton) {
         return false;
@@ -280,6 +333,57 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
         MultiImageClick(tiles_[cursor_->Cell() - 1], button);
     }
     return true;
+}
+
+std::optional<int> TForm1::CursorTarget(const QKeyEvent& key) const {
+    const int n = cursor_->Cell();
+    const Grid& board = state_.Board();
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Home:
+        return FirstTileInRow(board, n);
+    case Qt::Key_End:
+        return LastTileInRow(board, n);
+    case Qt::Key_PageUp:
+        return TopTileInColumn(board, n);
+    case Qt::Key_PageDown:
+        return BottomTileInColumn(board, n);
+    case Qt::Key_F3:
+        return NextPlayableCell(state_, n, modifiers == Qt::ShiftModifier ? -1 : 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Keys the focused control leaves alone arrive here, also from the board; like every key of the
+// window, they wait while a turn is under way.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const QKeyCombination key = event->keyCombination();
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_N)) {
+        Button2Click();
+    } else if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+        Button1Click();
+    } else if (key == QKeyCombination(Qt::Key_F1)) {
+        ShowHelp(this);
+    } else if (key == QKeyCombination(Qt::Key_F2)) {
+        ToggleSymbols();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm1::ShowSymbols(bool on) {
+    symbols_ = on;
+    ImageList1 = CreateTileImages(on);
+    for (TMultiImage* tile : tiles_) {
+        tile->SetImages(&ImageList1);
+    }
+}
+
+// The key's choice holds for the next starts too, unless the command line says otherwise then.
+void TForm1::ToggleSymbols() {
+    ShowSymbols(!symbols_);
+    UserSettings().setValue(SymbolsKey, symbols_);
 }
 
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.

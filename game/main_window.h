@@ -5,10 +5,12 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class InputHold;
 class QFrame;
+class TBoardPanel;
 class QGroupBox;
 class QKeyEvent;
 class QPushButton;
@@ -23,16 +25,18 @@ class TTileCursor;
 // the first in lower case. It captions the message and error boxes.
 QString ApplicationTitle(const QString& programFile);
 
-// The cell a tile shows: its name is "MultiImage" and the cell number, its only link to its cell.
-int CellOf(const TMultiImage* tile);
+// The main window's status bar panels, left to right: each figure stands right of its caption.
+enum StatusPanel { ScoreCaption, ScorePanel, RemainingCaption, RemainingPanel, PreviewCaption, PreviewPanel };
 
 // The main window: the board, the level choice, four buttons and the status bar.
 // It owns the game state and hands every move to the rules.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and starts the first game (loading "scores.dat" on the way).
-    TForm1();
+    // Builds the window and starts the first game (loading "scores.dat" on the way). The tiles show
+    // symbols when `symbols` says so, else as the player last chose with the key (remembered in the
+    // user's settings); by default they do not.
+    explicit TForm1(std::optional<bool> symbols = std::nullopt);
 
     // The secondary windows are created after the main window and live as long as it does.
     void SetSecondaryWindows(TAboutBox* aboutBox, TForm3* form3);
@@ -45,6 +49,8 @@ public:
 protected:
     // The board's keys: the arrows move the cursor, the others play its tile as a mouse button would.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's shortcuts: Ctrl+N, Ctrl+Q, F1 for the help and F2 for the symbols.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -52,12 +58,23 @@ private:
     void CreateSidePanel();
     void ChainTabOrder();
     void FormCreate();
-    void ShowStatus();
+    // The score and the tiles left, in the status bar and for a screen reader, who also hears when
+    // the game is over.
+    void ShowStatus(bool over = false);
     void ShowError(const ScoreFileError& error);
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
+    // The cell a tile shows: its place in tiles_.
+    int CellOf(const TMultiImage* tile) const;
     bool BoardKeyPress(const QKeyEvent& key);
-    // The board's accessible name: where the cursor is and what it holds.
+    // The cell a board key other than the arrows takes the cursor to.
+    std::optional<int> CursorTarget(const QKeyEvent& key) const;
+    // The board's accessible name: where the cursor is and what it holds; a screen reader is told.
     void DescribeCursor();
+    // What a screen reader says of cell n's group: its size and worth, or that the tile stands alone.
+    QString GroupDescription(int n) const;
+    void ExposeBoard();
+    void ShowSymbols(bool on);
+    void ToggleSymbols();
     void EndGame();
     void Button1Click();
     void Button2Click();
@@ -65,13 +82,14 @@ private:
     void Button4Click();
 
     GameState state_;
+    bool symbols_;
     TImageList ImageList1;
     InputHold* hold_;
     TAboutBox* AboutBox = nullptr;
     TForm3* Form3 = nullptr;
 
-    QFrame* Panel1;
-    std::vector<TMultiImage*> tiles_; // in the order the window owns them, which is the cells' order
+    TBoardPanel* Panel1;
+    std::vector<TMultiImage*> tiles_; // tile n - 1 shows cell n
     TTileCursor* cursor_;
     QFrame* Panel3;
     QGroupBox* RadioGroup1;

@@ -10,10 +10,13 @@ app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
 # Making the Debian package: dpkg-shlibdeps reads the libraries from the binary, with file's help.
 package_packages=("${game_packages[@]}" file)
+# A whole game played through the accessibility bus, as a screen reader user would.
+screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
 # Wayland compositor), the sanitizers and the fuzzer.
-test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
-    appstream man-db lintian xvfb xauth xdotool weston qt6-wayland binutils clang libclang-rt-14-dev)
+test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" libgtest-dev libgmock-dev
+    libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
+    libclang-rt-14-dev)
 
 # Answers -h and --help with the comment at the top of the running script and ends it there.
 answer_help() {

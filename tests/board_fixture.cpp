@@ -16,8 +16,7 @@ Grid BoardFromRows(const std::vector<std::string>& rows) {
         }
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
             const char cell = rows[r][c];
-            board[Grid::Columns * (firstRow + static_cast<int>(r)) + c + 1].Color =
-                cell == '.' ? 0 : cell - '0';
+            board[Grid::CellAt(firstRow + static_cast<int>(r), c)].Color = cell == '.' ? 0 : cell - '0';
         }
     }
     return board;
@@ -27,8 +26,8 @@ std::vector<std::string> RowsOf(const Grid& board) {
     std::vector<std::string> rows;
     for (int r = 0; r < Grid::Rows; ++r) {
         std::string row;
-        for (int c = 1; c <= Grid::Columns; ++c) {
-            const int color = board[Grid::Columns * r + c].Color;
+        for (int c = 0; c < Grid::Columns; ++c) {
+            const int color = board[Grid::CellAt(r, c)].Color;
             row += color == 0 ? '.' : static_cast<char>('0' + color);
         }
         rows.push_back(row);

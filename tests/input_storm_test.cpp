@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -64,8 +65,8 @@ struct Expectation {
     GameState after;
     bool newGame = false;
     bool over = false;
-    QString panel1{};
-    QString panel5{};
+    QString score{};
+    QString preview{};
     std::size_t dialogsBefore = 0;
 };
 
@@ -157,8 +158,8 @@ void Storm::SetUpBoard() {
     GameState& state = form_.State();
     state.Deal(Uniform(random_, 1, 3));
     SetBoard(state, rows);
-    bar_->SetPanelText(1, "0");
-    bar_->SetPanelText(3, QString::number(state.Remaining()));
+    bar_->SetPanelText(ScorePanel, "0");
+    bar_->SetPanelText(RemainingPanel, QString::number(state.Remaining()));
     form_.ShowImages();
 }
 
@@ -197,7 +198,7 @@ void Storm::PostRandomInput(std::mt19937& random) {
     const int row =
         anywhere ? Uniform(random, 0, Grid::Rows - 1) : Uniform(random, Grid::Rows - 5, Grid::Rows - 1);
     const int column = Uniform(random, 0, anywhere ? Grid::Columns - 1 : 9);
-    PostMouse(tiles_[Grid::Columns * row + column], QEvent::MouseButtonRelease,
+    PostMouse(tiles_[Grid::CellAt(row, column) - 1], QEvent::MouseButtonRelease,
               pick < 62 ? Qt::LeftButton : Qt::RightButton);
 }
 
@@ -231,27 +232,27 @@ bool Storm::eventFilter(QObject* receiver, QEvent* event) {
 
 Expectation Storm::Predict(QObject* receiver, Qt::MouseButton button) const {
     Expectation expected{form_.State()};
-    expected.panel1 = bar_->PanelText(1);
-    expected.panel5 = bar_->PanelText(5);
+    expected.score = bar_->PanelText(ScorePanel);
+    expected.preview = bar_->PanelText(PreviewPanel);
     expected.dialogsBefore = dialogs_.SeenDialogs().size();
     if (receiver == newGame_) {
         expected.newGame = newGame_->isDown();
         if (expected.newGame) {
-            expected.panel1 = "0";
-            expected.panel5 = RestingHint;
+            expected.score = "0";
+            expected.preview = RestingHint;
         }
         return expected;
     }
     GameState& after = expected.after;
-    const int n = CellOf(static_cast<const TMultiImage*>(receiver));
+    const int n = static_cast<int>(std::find(tiles_.begin(), tiles_.end(), receiver) - tiles_.begin()) + 1;
     if (button == Qt::RightButton) {
         if (const auto groupSize = after.PreviewGroup(n)) {
-            expected.panel5 = QString::fromStdString(GameState::PreviewText(*groupSize));
+            expected.preview = QString::fromStdString(GameState::PreviewText(*groupSize));
         }
     } else if (after.RemoveGroup(n)) {
         expected.over = after.FinishRemoval();
-        expected.panel1 = QString::number(after.Score());
-        expected.panel5 = RestingHint;
+        expected.score = QString::number(after.Score());
+        expected.preview = RestingHint;
     }
     return expected;
 }
@@ -270,9 +271,11 @@ void Storm::Check(const Expectation& expected) {
     const std::string broken = BrokenInvariant(state);
     Expect(broken.empty(), broken);
     Expect(ShownBoard() == RowsOf(state.Board()), "the tiles show the board");
-    Expect(bar_->PanelText(1) == expected.panel1, "panel 1 shows the score of the game");
-    Expect(bar_->PanelText(3) == QString::number(state.Remaining()), "panel 3 shows Remaining");
-    Expect(bar_->PanelText(5) == expected.panel5, "panel 5 shows the preview or the hint");
+    Expect(bar_->PanelText(ScorePanel) == expected.score, "the score panel shows the score of the game");
+    Expect(bar_->PanelText(RemainingPanel) == QString::number(state.Remaining()),
+           "the remaining panel shows Remaining");
+    Expect(bar_->PanelText(PreviewPanel) == expected.preview,
+           "the preview panel shows the preview or the hint");
     if (expected.newGame) {
         ++figures_.newGames;
         Expect(state.Score() == 0 && state.Remaining() == Grid::CellCount && state.Level() == 2,

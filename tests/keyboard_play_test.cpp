@@ -65,8 +65,8 @@ protected:
     // Arrow keys from wherever the cursor is to cell n.
     void MoveCursorTo(int n) {
         const int from = Cursor()->Cell();
-        const int rows = (n - 1) / 20 - (from - 1) / 20;
-        const int columns = (n - 1) % 20 - (from - 1) % 20;
+        const int rows = Grid::Row(n) - Grid::Row(from);
+        const int columns = Grid::Column(n) - Grid::Column(from);
         Keys({{rows < 0 ? Qt::Key_Up : Qt::Key_Down, std::abs(rows)},
               {columns < 0 ? Qt::Key_Left : Qt::Key_Right, std::abs(columns)}});
         ASSERT_EQ(Cursor()->Cell(), n);
@@ -106,7 +106,8 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
         }
         const std::optional<std::int32_t> groupSize = rules.PreviewGroup(n);
         ASSERT_TRUE(groupSize.has_value());
-        EXPECT_EQ(Panel(5), QString::fromStdString(GameState::PreviewText(*groupSize))) << "move " << moves;
+        EXPECT_EQ(Panel(PreviewPanel), QString::fromStdString(GameState::PreviewText(*groupSize)))
+            << "move " << moves;
 
         GameState next = rules;
         ASSERT_TRUE(next.RemoveGroup(n));
@@ -123,10 +124,10 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
         rules = next;
         ASSERT_EQ(RowsOf(state.Board()), RowsOf(rules.Board())) << "move " << moves;
         ASSERT_EQ(Pictures(), RowsOf(rules.Board())) << "move " << moves;
-        EXPECT_EQ(Panel(3), QString::number(rules.Remaining()));
+        EXPECT_EQ(Panel(RemainingPanel), QString::number(rules.Remaining()));
         if (!over) {
-            EXPECT_EQ(Panel(1), QString::number(rules.Score()));
-            EXPECT_EQ(Panel(5), " Rechte Maustaste");
+            EXPECT_EQ(Panel(ScorePanel), QString::number(rules.Score()));
+            EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
         }
     }
     EXPECT_GT(moves, 10);
@@ -136,7 +137,7 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
     EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TForm3");
     EXPECT_EQ(form3_->Label(20)->text(), "Tastatur");
     EXPECT_EQ(form3_->Label(25)->text(), QString::number(rules.Score()));
-    EXPECT_EQ(Panel(1), QString::number(rules.Score()));
+    EXPECT_EQ(Panel(ScorePanel), QString::number(rules.Score()));
     EXPECT_EQ(form1_->focusWidget(), Board()) << "the board has the focus again once the window is active";
 }
 
@@ -179,7 +180,8 @@ TEST_F(KeyboardPlayTest, aTileClickLeavesTheFocusWhereItWas) {
     EnterBoard();
     Click(240, Qt::LeftButton);
     Click(BottomLeft, Qt::RightButton);
-    EXPECT_EQ(Panel(5), " 4 Punkte ( 2 Felder )") << "the mouse reaches the tiles through the cursor";
+    EXPECT_EQ(Panel(PreviewPanel), " 4 Punkte ( 2 Felder )")
+        << "the mouse reaches the tiles through the cursor";
     EXPECT_EQ(QApplication::focusWidget(), Board());
     EXPECT_EQ(Cursor()->Cell(), BottomLeft) << "the mouse does not move the cursor";
 
@@ -251,7 +253,7 @@ TEST_F(KeyboardPlayTest, aKeyArrivingDuringTheRefreshIsHandledAfterTheTurn) {
     Tile(BottomLeft)->removeEventFilter(&injector);
     ASSERT_TRUE(injector.Posted());
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "one end of the game";
-    EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once";
+    EXPECT_EQ(Panel(ScorePanel), "1008") << "4 + 4 + 1000, the bonus once";
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
 }
 
@@ -267,7 +269,7 @@ TEST_F(KeyboardPlayTest, aHeldKeyRepeatsTheCursorsStepsButNeverATurn) {
     repeat(Qt::Key_Return);
     repeat(Qt::Key_Menu);
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"2", "1", "11"})));
-    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
     repeat(Qt::Key_Right);
     EXPECT_EQ(Cursor()->Cell(), BottomLeft + 1);
 }

@@ -14,8 +14,8 @@ void MainWindowFixture::TearDown() {
     form1_.reset();
 }
 
-void MainWindowFixture::Start() {
-    form1_ = std::make_unique<TForm1>();
+void MainWindowFixture::Start(std::optional<bool> symbols) {
+    form1_ = std::make_unique<TForm1>(symbols);
     aboutBox_ = std::make_unique<TAboutBox>();
     form3_ = std::make_unique<TForm3>();
     form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());

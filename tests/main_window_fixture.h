@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    void Start();
+    // symbols: as the command line's --symbols or --no-symbols, when given.
+    void Start(std::optional<bool> symbols = std::nullopt);
     // A settled board of the given rows at the given level, shown in the tiles.
     void Play(const std::vector<std::string>& rows, int level = 2);
 

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, placesEveryControlWithItsText) {
     }
 }
 
-// Cell n sits in row (n - 1) div 20 and column (n - 1) mod 20; the tiles touch and fill the panel
+// Cell n sits in its row and column of the grid; the tiles touch and fill the panel
 // but for a one-pixel margin.
 TEST_F(MainWindowTest, placesEveryTileAtItsCell) {
     Start();
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, placesEveryTileAtItsCell) {
         TMultiImage* tile = Tile(n);
         ASSERT_NE(tile, nullptr) << n;
         EXPECT_EQ(tile->parent(), panel) << n;
-        EXPECT_EQ(tile->geometry(), QRect(lefts[(n - 1) % 20], tops[(n - 1) / 20], 25, 25))
+        EXPECT_EQ(tile->geometry(), QRect(lefts[Grid::Column(n)], tops[Grid::Row(n)], 25, 25))
             << "MultiImage" << n;
         covered += tile->geometry();
     }
@@ -237,24 +237,24 @@ TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
     Play({"2", "1", "112"});
     Click(240);
     Click(201, Qt::MiddleButton);
-    EXPECT_EQ(Panel(5), " Rechte Maustaste") << "an empty cell and the middle button do nothing";
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste") << "an empty cell and the middle button do nothing";
 
     Click(201, Qt::RightButton);
-    EXPECT_EQ(Panel(5), " 9 Punkte ( 3 Felder )");
+    EXPECT_EQ(Panel(PreviewPanel), " 9 Punkte ( 3 Felder )");
     Click(223, Qt::RightButton);
-    EXPECT_EQ(Panel(5), " 9 Punkte ( 3 Felder )") << "a lone tile keeps the older preview";
+    EXPECT_EQ(Panel(PreviewPanel), " 9 Punkte ( 3 Felder )") << "a lone tile keeps the older preview";
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"2", "1", "112"})));
 
     Click(222);
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({"22"}))) << "the 2 falls and the last column closes up";
-    EXPECT_EQ(Panel(1), "9");
-    EXPECT_EQ(Panel(3), "2");
-    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    EXPECT_EQ(Panel(ScorePanel), "9");
+    EXPECT_EQ(Panel(RemainingPanel), "2");
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
 
     // A right press on one tile released over another previews the other's group.
     QTest::mousePress(form1_->windowHandle(), Qt::RightButton, {}, TileCenter(240));
     QTest::mouseRelease(form1_->windowHandle(), Qt::RightButton, {}, TileCenter(221));
-    EXPECT_EQ(Panel(5), " 4 Punkte ( 2 Felder )");
+    EXPECT_EQ(Panel(PreviewPanel), " 4 Punkte ( 2 Felder )");
 
     dialogs_.Then([](QWidget* dialog) { ModalScript::TypeName(dialog, "Jürgen"); });
     dialogs_.Then(&ModalScript::Close);
@@ -267,8 +267,8 @@ TEST_F(MainWindowTest, playsAGameThroughMouseClicksToTheBoardClearBonus) {
               "Sie Ihren Namen ein (max. 12 Zeichen):");
     EXPECT_EQ(dialogs_.SeenDialogs()[1].className, "TForm3");
     EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({})));
-    EXPECT_EQ(Panel(1), "1013") << "4 + 1000 on top of 9, still shown after the entry";
-    EXPECT_EQ(Panel(3), "0");
+    EXPECT_EQ(Panel(ScorePanel), "1013") << "4 + 1000 on top of 9, still shown after the entry";
+    EXPECT_EQ(Panel(RemainingPanel), "0");
     EXPECT_EQ(form1_->State().Score(), 0);
     EXPECT_EQ(form3_->NameLabel(2, 1)->text(), "Jürgen");
     EXPECT_EQ(form3_->PointsLabel(2, 1)->text(), "1013");
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
         QStringList shown;
         std::vector<std::string> pictures;
         dialogs_.Then([&](QWidget* dialog) {
-            shown = {Panel(1), Panel(3), Panel(5)};
+            shown = {Panel(ScorePanel), Panel(RemainingPanel), Panel(PreviewPanel)};
             pictures = Pictures();
             ModalScript::Close(dialog);
         });
@@ -394,13 +394,13 @@ TEST_F(MainWindowTest, aScoreEqualToTheFifthEntryEndsWithGameOver) {
     EXPECT_EQ(box.className, "QMessageBox");
     EXPECT_EQ(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(box.text, "Game Over !");
-    EXPECT_EQ(Panel(1), "4");
-    EXPECT_EQ(Panel(3), "1");
+    EXPECT_EQ(Panel(ScorePanel), "4");
+    EXPECT_EQ(Panel(RemainingPanel), "1");
 
     Click(221);
     Click(221, Qt::RightButton);
     EXPECT_EQ(dialogs_.SeenDialogs().size(), 1u) << "every further click does nothing";
-    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
 }
 
 TEST_F(MainWindowTest, aFailedSaveIsShownAndKeepsTheEntryForThisRun) {
@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
         const std::size_t before = dialogs_.SeenDialogs().size();
         QString scoreAtPaint;
         PostOnPaint injector([&] {
-            scoreAtPaint = Panel(1);
+            scoreAtPaint = Panel(ScorePanel);
             post();
         });
         Tile(221)->installEventFilter(&injector);
@@ -471,7 +471,7 @@ TEST_F(MainWindowTest, aClickArrivingDuringTheRefreshIsHandledAfterTheTurn) {
         EXPECT_EQ(scoreAtPaint, "0") << "the tile painted inside the turn, before its score was shown: "
                                      << target;
         EXPECT_EQ(dialogs_.SeenDialogs().size(), before + 1) << "one end of the game: " << target;
-        EXPECT_EQ(Panel(1), "1008") << "4 + 4 + 1000, the bonus once: " << target;
+        EXPECT_EQ(Panel(ScorePanel), "1008") << "4 + 4 + 1000, the bonus once: " << target;
         EXPECT_EQ(Pictures(), RowsOf(BoardFromRows({}))) << target;
     }
 }
@@ -482,13 +482,13 @@ TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
     QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
     Click(221);
     EXPECT_EQ(form1_->State().Level(), 2) << "choosing a level does not touch the game in progress";
-    EXPECT_EQ(Panel(1), "16");
+    EXPECT_EQ(Panel(ScorePanel), "16");
 
     QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
     EXPECT_EQ(form1_->State().Level(), 3);
-    EXPECT_EQ(Panel(1), "0");
-    EXPECT_EQ(Panel(3), "240");
-    EXPECT_EQ(Panel(5), " Rechte Maustaste");
+    EXPECT_EQ(Panel(ScorePanel), "0");
+    EXPECT_EQ(Panel(RemainingPanel), "240");
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
     EXPECT_EQ(Pictures(), RowsOf(form1_->State().Board()));
     int highest = 0;
     for (int n = 1; n <= 240; ++n) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -80,8 +83,9 @@ TEST(TileImages, theRaisedTilesAreasCoverEveryPixelOnce) {
     EXPECT_EQ(covered, Size * Size) << "reaching every pixel with 625 in all, no two areas overlap";
 }
 
+// Without symbols, which is the default, every picture is exactly the tile design.
 TEST(TileImages, drawEveryPixelAsTheTileDesignSays) {
-    const TImageList images = CreateTileImages();
+    const TImageList images = CreateTileImages(false);
     const QImage empty = Picture(images, 0, 1);
     ASSERT_EQ(empty.size(), QSize(Size, Size));
     for (int y = 0; y < Size; ++y) {
@@ -115,17 +119,20 @@ class TileImagesAtRatio : public ::testing::TestWithParam<qreal> {};
 // Each device pixel shows the logical pixel it lies in: no blending, the same proportions.
 TEST_P(TileImagesAtRatio, stayCrispAtHigherPixelRatios) {
     const qreal ratio = GetParam();
-    const TImageList images = CreateTileImages();
-    for (int picture = 0; picture < images.Count(); ++picture) {
-        const QPixmap pixmap = images.Draw(picture, ratio);
-        EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
-        const QImage image = Picture(images, picture, ratio);
-        const QImage logical = Picture(images, picture, 1);
-        ASSERT_EQ(image.size(), QSize(qRound(Size * ratio), qRound(Size * ratio)));
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                ASSERT_EQ(image.pixel(x, y), logical.pixel(int(x / ratio), int(y / ratio)))
-                    << "picture " << picture << " at " << x << "," << y;
+    for (const bool symbols : {false, true}) {
+        const TImageList images = CreateTileImages(symbols);
+        for (int picture = 0; picture < images.Count(); ++picture) {
+            const QPixmap pixmap = images.Draw(picture, ratio);
+            EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+            const QImage image = Picture(images, picture, ratio);
+            const QImage logical = Picture(images, picture, 1);
+            ASSERT_EQ(image.size(), QSize(qRound(Size * ratio), qRound(Size * ratio)));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), logical.pixel(int(x / ratio), int(y / ratio)))
+                        << "picture " << picture << " at " << x << "," << y
+                        << (symbols ? " with symbols" : "");
+            }
         }
     }
 }
@@ -141,5 +148,56 @@ TEST(TileImages, doubleEveryPixelAtRatioTwo) {
     EXPECT_EQ(image.pixel(43, 10), Faces[1]);
     EXPECT_EQ(image.pixel(44, 10), Dark);
 }
+
+// The symbol's pixels: those whose grey differs from the face's by at least 100 of 255 steps, so
+// that a greyscale screenshot shows the shape.
+std::vector<bool> SymbolMask(const QImage& picture, QRgb face) {
+    std::vector<bool> mask;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            mask.push_back(std::abs(qGray(picture.pixel(x, y)) - qGray(face)) >= 100);
+    }
+    return mask;
+}
+
+class SymbolsAtRatio : public ::testing::TestWithParam<qreal> {};
+
+// With symbols, the six tile pictures tell their colours apart in grey alone: each shows a shape of
+// strong contrast on its face, inside the face, and no two shapes cover the same pixels.
+TEST_P(SymbolsAtRatio, tellTheSixTileColoursApartInGrey) {
+    const qreal ratio = GetParam();
+    const TImageList images = CreateTileImages(true);
+    ASSERT_EQ(images.Count(), 7);
+    EXPECT_EQ(Picture(images, 0, ratio), Picture(CreateTileImages(false), 0, ratio)) << "an empty cell";
+    const TImageList plain = CreateTileImages(false);
+    std::vector<std::vector<bool>> masks;
+    for (int picture = 1; picture <= 6; ++picture) {
+        const QImage image = Picture(images, picture, ratio);
+        const QImage without = Picture(plain, picture, ratio);
+        const std::vector<bool> mask = SymbolMask(image, Faces[picture]);
+        const int inked = static_cast<int>(std::count(mask.begin(), mask.end(), true));
+        EXPECT_GE(inked, 40 * ratio * ratio) << "picture " << picture;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool onFace = x >= 3 * ratio && x < 22 * ratio && y >= 3 * ratio && y < 22 * ratio;
+                if (!onFace) {
+                    ASSERT_EQ(image.pixel(x, y), without.pixel(x, y))
+                        << "the edges stay as they are: picture " << picture << " at " << x << "," << y;
+                }
+            }
+        }
+        masks.push_back(mask);
+    }
+    for (std::size_t a = 0; a < masks.size(); ++a) {
+        for (std::size_t b = a + 1; b < masks.size(); ++b) {
+            int differing = 0;
+            for (std::size_t i = 0; i < masks[a].size(); ++i)
+                differing += masks[a][i] != masks[b][i];
+            EXPECT_GE(differing, 12 * ratio * ratio) << "pictures " << a + 1 << " and " << b + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SymbolsAtRatio, ::testing::Values(1.0, 2.0));
 
 } // namespace

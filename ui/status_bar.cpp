@@ -59,6 +59,10 @@ QRect TStatusBar::PanelGeometry(int index) const {
     return QRect(left, TopMargin, width, height() - TopMargin);
 }
 
+void TStatusBar::LabelPanel(int caption, int panel) {
+    panels_.at(caption)->setBuddy(panels_.at(panel));
+}
+
 void TStatusBar::resizeEvent(QResizeEvent*) {
     for (int i = 0; i < PanelCount; ++i)
         panels_[i]->setGeometry(PanelGeometry(i));

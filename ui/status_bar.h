@@ -20,6 +20,8 @@ public:
     void SetPanelText(int index, const QString& text);
     QString PanelText(int index) const;
     QRect PanelGeometry(int index) const;
+    // A screen reader names the figure in `panel` by the text of `caption`.
+    void LabelPanel(int caption, int panel);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

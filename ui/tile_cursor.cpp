@@ -20,9 +20,12 @@ TTileCursor::TTileCursor(QWidget* boardPanel, const QPoint& origin, int tileSize
 }
 
 void TTileCursor::MoveBy(int columns, int rows) {
-    const int row = std::clamp((cell_ - 1) / Grid::Columns + rows, 0, Grid::Rows - 1);
-    const int column = std::clamp((cell_ - 1) % Grid::Columns + columns, 0, Grid::Columns - 1);
-    const int cell = 1 + row * Grid::Columns + column;
+    const int row = std::clamp(Grid::Row(cell_) + rows, 0, Grid::Rows - 1);
+    const int column = std::clamp(Grid::Column(cell_) + columns, 0, Grid::Columns - 1);
+    MoveTo(Grid::CellAt(row, column));
+}
+
+void TTileCursor::MoveTo(int cell) {
     if (cell == cell_) {
         return;
     }
@@ -46,9 +49,7 @@ void TTileCursor::paintEvent(QPaintEvent*) {
 }
 
 QRect TTileCursor::TileRect(int cell) const {
-    const int row = (cell - 1) / Grid::Columns;
-    const int column = (cell - 1) % Grid::Columns;
-    return {column * tileSize_, row * tileSize_, tileSize_, tileSize_};
+    return {Grid::Column(cell) * tileSize_, Grid::Row(cell) * tileSize_, tileSize_, tileSize_};
 }
 
 void DrawCursorFrame(QPainter& painter, const QRect& tile) {

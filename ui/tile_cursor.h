@@ -19,6 +19,7 @@ public:
     int Cell() const { return cell_; }
     // Moves by whole tiles and stops at the board's edges.
     void MoveBy(int columns, int rows);
+    void MoveTo(int cell);
 
 signals:
     void Moved(int cell);

@@ -1,19 +1,17 @@
 #include "tile_images.h"
 
 #include "image_list.h"
+#include "tile_colors.h"
 
-#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
 
 namespace {
 
 constexpr int EdgeWidth = 3;
 constexpr int FaceEnd = TileSize - EdgeWidth; // first pixel of the dark edges
-
-// The pictures were designed with 5 bits per channel.
-QRgb From5Bit(int red, int green, int blue) {
-    auto expand = [](int v) { return v * 8 + v / 4; };
-    return qRgb(expand(red), expand(green), expand(blue));
-}
+constexpr int Centre = TileSize / 2;          // of the face, which is an odd number of pixels wide
 
 QRgb RaisedTilePixel(QRgb face, int x, int y) {
     static const QRgb light = From5Bit(25, 25, 25);
@@ -30,15 +28,63 @@ QRgb RaisedTilePixel(QRgb face, int x, int y) {
     return lightSide ? light : dark;
 }
 
+// The symbols' shapes, by colour number, around the face's centre pixel; dx grows to the right and
+// dy downwards. Each is at most 13 pixels across, so it keeps clear of the edges.
+bool InSymbol(int color, int dx, int dy) {
+    const int ax = std::abs(dx);
+    const int ay = std::abs(dy);
+    switch (color) {
+    case 1: // circle
+        return dx * dx + dy * dy <= 30;
+    case 2: // square
+        return ax <= 5 && ay <= 5;
+    case 3: // triangle, point up
+        return dy >= -6 && dy <= 5 && 2 * ax <= dy + 6;
+    case 4: // diamond
+        return ax + ay <= 6;
+    case 5: // upright cross
+        return (ax <= 1 && ay <= 6) || (ay <= 1 && ax <= 6);
+    case 6: // six-pointed star: two triangles, one pointing up and one down
+        return (dy >= -6 && dy <= 3 && 2 * ax <= dy + 6) || (dy <= 6 && dy >= -3 && 2 * ax <= 6 - dy);
+    default:
+        return false;
+    }
+}
+
+// The relative luminance of an sRGB colour, from which contrast ratios are reckoned.
+double Luminance(QRgb color) {
+    const auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+}
+
+// Black or white, whichever has the higher contrast ratio with the face.
+QRgb SymbolTone(QRgb face) {
+    const double luminance = Luminance(face);
+    const double againstBlack = (luminance + 0.05) / 0.05;
+    const double againstWhite = 1.05 / (luminance + 0.05);
+    return againstBlack >= againstWhite ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
+
 } // namespace
 
-TImageList CreateTileImages() {
+TImageList CreateTileImages(bool symbols) {
     TImageList images(TileSize, TileSize);
-    const QRgb empty = From5Bit(12, 12, 12);
+    const QRgb empty = TileColors[0].Face;
     images.Add([empty](int, int) { return empty; });
-    const std::array<QRgb, 6> faces{From5Bit(31, 6, 6),  From5Bit(0, 12, 31),  From5Bit(6, 25, 6),
-                                    From5Bit(31, 31, 0), From5Bit(31, 12, 31), From5Bit(31, 19, 6)};
-    for (QRgb face : faces)
-        images.Add([face](int x, int y) { return RaisedTilePixel(face, x, y); });
+    for (std::size_t color = 1; color < TileColors.size(); ++color) {
+        const QRgb face = TileColors[color].Face;
+        if (!symbols) {
+            images.Add([face](int x, int y) { return RaisedTilePixel(face, x, y); });
+            continue;
+        }
+        const QRgb tone = SymbolTone(face);
+        const int shape = static_cast<int>(color);
+        images.Add([face, tone, shape](int x, int y) {
+            return InSymbol(shape, x - Centre, y - Centre) ? tone : RaisedTilePixel(face, x, y);
+        });
+    }
     return images;
 }

@@ -6,4 +6,6 @@ class TImageList;
 constexpr int TileSize = 25;
 
 // The seven TileSize x TileSize board pictures: picture 0 is an empty cell, picture k shows tile colour k.
-TImageList CreateTileImages();
+// With symbols each tile colour also shows a shape of its own, in black or white, whichever contrasts
+// more with its face, so that the colours can be told apart without telling the colours apart.
+TImageList CreateTileImages(bool symbols = false);

@@ -1,0 +1,261 @@
+"""Plays one whole game of Zorbel as a screen reader user would: every key goes through the
+keyboard, and everything the player learns comes from the accessibility bus (names, descriptions,
+focus and property-change events), never from pixels. Run by scripts/play-by-screen-reader, which
+provides the X server and the session bus.
+
+The player's way: Shift+Tab onto the board; the focused cell says its group ("4 Felder,
+16 Punkte") or that it stands alone. A group is removed with Enter, and the board's description
+then says the points and the tiles left; a lone tile is left with F3 for the next tile that has a
+partner. At the end the name prompt or "Game Over !" is answered, the high score window closed,
+and the program ended with Ctrl+Q.
+
+Prints the moves, the key presses and the key presses per move; exits 1 when the game could not be
+played to its end or took more than MAX_PER_MOVE key presses per move. With ZORBEL_PLAYER_LOG set,
+also every key and everything heard.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+MAX_PER_MOVE = 10
+WAIT_SECONDS = 20
+PLAYER_NAME = "Leser"
+KEYSYMS = {"Tab": 0xFF09, "Return": 0xFF0D, "F3": 0xFFC0}
+SHIFT = 1 << 0
+CONTROL = 1 << 2
+
+
+class Lost(Exception):
+    """The game could not be followed through the accessibility bus."""
+
+
+class Player:
+    def __init__(self, program):
+        self.events = []
+        self.cell = None  # the cell that took the focus last
+        self.presses = 0
+        self.listener = Atspi.EventListener.new(self._heard)
+        for event in ("object:state-changed:focused", "focus:", "object:property-change:accessible-description"):
+            self.listener.register(event)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        self.game = subprocess.Popen([program], env=env)
+
+    def _heard(self, event):
+        self.events.append(event)
+
+    def pump(self, seconds):
+        context = GLib.MainContext.default()
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    def wait_for(self, what, test):
+        """The first event heard from now on that passes test."""
+        end = time.monotonic() + WAIT_SECONDS
+        context = GLib.MainContext.default()
+        while time.monotonic() < end:
+            while self.events:
+                event = self.events.pop(0)
+                try:
+                    if os.environ.get("ZORBEL_PLAYER_LOG"):
+                        print(f"  heard {event.type} {event.detail1} {event.source.get_role_name()} "
+                              f"{event.source.get_name()!r} {event.source.get_description()!r}", flush=True)
+                    if is_focus_on_cell(event):
+                        self.cell = event.source
+                    if test(event):
+                        return event
+                except GLib.Error:
+                    pass  # about an object that is gone by now, such as a closed dialog's
+            if self.game.poll() is not None:
+                raise Lost(f"the program ended while waiting for {what}")
+            if not context.iteration(False):
+                time.sleep(0.005)
+        raise Lost(f"nothing heard of {what} within {WAIT_SECONDS} s")
+
+    def press(self, key, modifiers=0):
+        """One key press, with the modifiers (an X modifier mask) held: counted as one press."""
+        self.presses += 1
+        if os.environ.get("ZORBEL_PLAYER_LOG"):
+            print(f"press {key} {modifiers}", flush=True)
+        if modifiers:
+            Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.LOCKMODIFIERS)
+        Atspi.generate_keyboard_event(KEYSYMS.get(key, ord(key[0])), None, Atspi.KeySynthType.SYM)
+        if modifiers:
+            Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+    def wait_gone(self, window, what):
+        end = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < end:
+            try:
+                if not window.get_state_set().contains(Atspi.StateType.SHOWING):
+                    return
+            except GLib.Error:
+                return
+            self.pump(0.05)
+        raise Lost(f"{what} did not close")
+
+    def type_text(self, text):
+        for character in text:
+            self.press(character)
+
+    @staticmethod
+    def focus_main_window():
+        """What a desktop's window manager does: the main window takes the keyboard focus when it
+        opens and when its dialogs close. The virtual display has no window manager."""
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Zorbel [0-9.]*$", "windowfocus", "--sync"],
+                       check=True, stdout=subprocess.DEVNULL)
+
+    def find_game(self):
+        """The main window, once it is on the bus and has the keyboard focus."""
+        self.focus_main_window()
+        end = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < end:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
+                if app is not None and app.get_process_id() == self.game.pid:
+                    for j in range(app.get_child_count()):
+                        window = app.get_child_at_index(j)
+                        if window is not None and window.get_name().startswith("Zorbel"):
+                            return window
+            self.pump(0.2)
+        raise Lost("the main window never appeared on the accessibility bus")
+
+
+def is_focus_on_cell(event):
+    return (event.type.startswith("object:state-changed:focused") and event.detail1 == 1
+            and event.source.get_role() == Atspi.Role.TABLE_CELL)
+
+
+def is_focus(event):
+    return event.type.startswith("object:state-changed:focused") and event.detail1 == 1
+
+
+def has_group(cell):
+    return cell.get_description().endswith("Punkte")
+
+
+def window_of(accessible):
+    while accessible is not None:
+        parent = accessible.get_parent()
+        if parent is None or parent.get_role() == Atspi.Role.APPLICATION:
+            return accessible
+        accessible = parent
+    return None
+
+
+def play(program):
+    player = Player(program)
+    try:
+        main = player.find_game()
+        player.pump(1.0)
+        player.events.clear()
+        # The focus starts on "Beenden"; one step back is the board.
+        player.press("Tab", SHIFT)
+        cell = player.wait_for("the board's focus", is_focus_on_cell).source
+        board = cell.get_parent()
+        score = re.match(r"Punkte: (\d+), Restfelder: (\d+)", board.get_description())
+        if score is None:
+            raise Lost(f"the board does not tell the score: {board.get_description()!r}")
+        remaining = int(score.group(2))
+        moves = 0
+        while True:
+            if not has_group(cell):
+                before = cell.get_name()
+                player.press("F3")
+                cell = player.wait_for("the next tile with a partner", is_focus_on_cell).source
+                if not has_group(cell):
+                    raise Lost(f"F3 from {before!r} found no group: {cell.get_name()!r}")
+            player.press("Return")
+            moves += 1
+            player.wait_for(
+                "the move's result",
+                lambda e: (e.type.startswith("object:property-change:accessible-description")
+                           and e.source.get_role() == Atspi.Role.TABLE),
+            )
+            told = board.get_description()
+            if told.endswith("Spielende"):
+                check_table(board, told)
+                dialog = player.wait_for(
+                    "the end of the game", lambda e: is_focus(e) and window_of(e.source).get_name() != main.get_name()
+                )
+                break
+            score = re.match(r"Punkte: (\d+), Restfelder: (\d+)", told)
+            if score is None or int(score.group(2)) >= remaining:
+                raise Lost(f"the move did not remove tiles: {board.get_description()!r}")
+            remaining = int(score.group(2))
+            # The cell under the cursor took the focus again with what it now shows.
+            cell = player.cell
+        answer_end_of_game(player, dialog, main)
+        player.press("q", CONTROL)
+        if player.game.wait(WAIT_SECONDS) != 0:
+            raise Lost(f"Ctrl+Q ended the program with exit status {player.game.returncode}")
+    finally:
+        if player.game.poll() is None:
+            player.game.kill()
+    return moves, player.presses
+
+
+def check_table(board, told):
+    """The table's twelve rows of twenty cells, read by name, hold as many tiles as the board says."""
+    if "Table" not in board.get_interfaces() or (
+        Atspi.Table.get_n_rows(board), Atspi.Table.get_n_columns(board)) != (12, 20):
+        raise Lost("the board is no table of 12 rows and 20 columns")
+    tiles = 0
+    for row in range(12):
+        for column in range(20):
+            name = Atspi.Table.get_accessible_at(board, row, column).get_name()
+            if not name.startswith(f"Zeile {row + 1}, Spalte {column + 1}: "):
+                raise Lost(f"the cell in row {row + 1}, column {column + 1} is named {name!r}")
+            tiles += not name.endswith(": leer")
+    if f"Restfelder: {tiles}," not in told:
+        raise Lost(f"the table holds {tiles} tiles, the board says {told!r}")
+
+
+def answer_end_of_game(player, focus_event, main):
+    """The name prompt: the name and Enter, then Enter closes the high score window. Or the box
+    "Game Over !", whose button Enter presses."""
+    window = last_window = window_of(focus_event.source)
+    print(f"Spielende: {window.get_name()!r}, Fokus auf {focus_event.source.get_role_name()}")
+    if focus_event.source.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY):
+        player.type_text(PLAYER_NAME)
+        player.press("Return")
+        scores = player.wait_for(
+            "the high score window",
+            lambda e: is_focus(e) and e.source.get_role() == Atspi.Role.PUSH_BUTTON
+            and window_of(e.source).get_name() != main.get_name(),
+        )
+        last_window = window_of(scores.source)
+        print(f"Bestenliste: {last_window.get_name()!r}")
+    player.press("Return")
+    player.wait_gone(last_window, "the last dialog")
+    player.focus_main_window()
+    player.wait_for("the main window again", lambda e: is_focus(e) and window_of(e.source).get_name() == main.get_name())
+
+
+def main():
+    if Atspi.init() not in (0, 1):
+        print("Der Barrierefreiheitsbus ist nicht erreichbar.")
+        return 1
+    try:
+        moves, presses = play(sys.argv[1])
+    except Lost as lost:
+        print(f"Nicht zu Ende gespielt: {lost}")
+        return 1
+    per_move = presses / moves
+    print(f"{moves} Züge, {presses} Tastendrücke, {per_move:.2f} je Zug (höchstens {MAX_PER_MOVE})")
+    return 0 if per_move <= MAX_PER_MOVE else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
