@@ -1,4 +1,5 @@
 #include "game_state_setup.h"
+#include "process_pipe.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -23,29 +24,6 @@ struct Game {
     int level;
     std::string name;
     std::int32_t score;
-};
-
-class Pipe {
-public:
-    Pipe() { EXPECT_EQ(pipe(ends_), 0); }
-    ~Pipe() {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    void Signal(int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            EXPECT_EQ(write(ends_[1], "x", 1), 1);
-        }
-    }
-    void Await(int times = 1) {
-        char byte;
-        for (int i = 0; i < times; ++i) {
-            EXPECT_EQ(read(ends_[0], &byte, 1), 1);
-        }
-    }
-
-private:
-    int ends_[2] = {-1, -1};
 };
 
 // A window of the game: loads the file, waits for the signal, ends its game after `delay` and saves.
@@ -109,7 +87,7 @@ TEST(TwoWindows, neverLoseAnEntryNorLeaveAnythingButAWholeTable) {
                 PlayInChild(games[i], wait, loaded, go);
             }
         }
-        loaded.Await(2);
+        ASSERT_TRUE(loaded.Await(2));
         go.Signal(2);
         bool saved = true;
         while (!BothEnded(children, saved)) {
