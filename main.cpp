@@ -16,9 +16,14 @@
 
 namespace {
 
-// What an option does: the exit status when it ends the program at once, nothing when it only
-// changes how the game runs.
-using OptionAction = std::optional<int> (*)();
+// What the command line asks for: the exit status when the program ends at once, and the choice
+// of symbols for this start when one was given.
+struct Request {
+    std::optional<int> exitStatus;
+    std::optional<bool> symbols;
+};
+
+using OptionAction = void (*)(Request&);
 
 struct Option {
     std::string_view name;
@@ -27,19 +32,23 @@ struct Option {
     OptionAction act;
 };
 
-std::optional<int> PrintHelp();
-std::optional<int> PrintVersion();
-// The symbols are read again when the main window is made; here they need only be known.
-std::optional<int> GoOn() {
-    return std::nullopt;
+void PrintHelp(Request& request);
+void PrintVersion(Request& request);
+
+void WithSymbols(Request& request) {
+    request.symbols = true;
+}
+
+void WithoutSymbols(Request& request) {
+    request.symbols = false;
 }
 
 // Every option the program knows; the usage is written from this table.
 constexpr std::array Options{
     Option{"--help", "-h", "diese Hilfe zeigen", PrintHelp},
     Option{"--version", "-v", "die Version zeigen", PrintVersion},
-    Option{"--symbols", "", "Symbole auf den Feldern zeigen (nur für diesen Start)", GoOn},
-    Option{"--no-symbols", "", "keine Symbole zeigen (nur für diesen Start)", GoOn},
+    Option{"--symbols", "", "Symbole auf den Feldern zeigen (nur für diesen Start)", WithSymbols},
+    Option{"--no-symbols", "", "keine Symbole zeigen (nur für diesen Start)", WithoutSymbols},
 };
 
 // Writes `text` and fills it up to `width` characters; a UTF-8 character may take several bytes.
@@ -75,33 +84,35 @@ void PrintUsage(std::FILE* stream) {
     PrintKeys(stream, "Tasten im ganzen Fenster:", WindowKeys);
 }
 
-std::optional<int> PrintHelp() {
+void PrintHelp(Request& request) {
     PrintUsage(stdout);
-    return 0;
+    request.exitStatus = 0;
 }
 
-std::optional<int> PrintVersion() {
+void PrintVersion(Request& request) {
     std::puts("Zorbel " ZORBEL_VERSION);
-    return 0;
+    request.exitStatus = 0;
 }
 
-// Handles the options in their order, before anything needs a display, and gives the exit status
-// when one of them ends the program: an unknown one shows the usage and ends it with 2.
-std::optional<int> HandleCommandLine(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
+// Handles the options in their order, before anything needs a display. The first that ends the
+// program ends the handling; an unknown one shows the usage and ends it with 2. Of the symbols'
+// options, the last one counts.
+Request HandleCommandLine(int argc, char* argv[]) {
+    Request request;
+    for (int i = 1; i < argc && !request.exitStatus; ++i) {
         const std::string_view argument = argv[i];
         const auto option = std::find_if(Options.begin(), Options.end(), [argument](const Option& known) {
-            return argument == known.name || argument == known.shortName;
+            return argument == known.name || (!known.shortName.empty() && argument == known.shortName);
         });
         if (option == Options.end()) {
             std::fprintf(stderr, "zorbel: unbekannte Option \"%s\"\n", argv[i]);
             PrintUsage(stderr);
-            return 2;
+            request.exitStatus = 2;
+        } else {
+            option->act(request);
         }
-        if (const std::optional<int> status = option->act())
-            return status;
     }
-    return std::nullopt;
+    return request;
 }
 
 bool Set(const char* variable) {
@@ -118,23 +129,13 @@ bool DisplayMissing() {
 #endif
 }
 
-// --symbols or --no-symbols, the last one given; nothing when neither is.
-std::optional<bool> SymbolsOption(int argc, char* argv[]) {
-    std::optional<bool> symbols;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--symbols" || argument == "--no-symbols") {
-            symbols = argument == "--symbols";
-        }
-    }
-    return symbols;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status = HandleCommandLine(argc, argv))
-        return *status;
+    const Request request = HandleCommandLine(argc, argv);
+    if (request.exitStatus) {
+        return *request.exitStatus;
+    }
     if (DisplayMissing()) {
         std::fputs("zorbel: Keine grafische Oberfläche gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist "
                    "gesetzt).\n",
@@ -149,7 +150,7 @@ int main(int argc, char* argv[]) {
     fonts.Wait();
     // Lets a desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
-    TForm1 Form1(SymbolsOption(argc, argv));
+    TForm1 Form1(request.symbols);
     TAboutBox AboutBox;
     TForm3 Form3;
     Form1.SetSecondaryWindows(&AboutBox, &Form3);

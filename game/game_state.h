@@ -52,6 +52,8 @@ public:
 
     // The size of the group at n, leaving the board as it was; none when n cannot be played.
     std::optional<std::int32_t> PreviewGroup(int n);
+    // What a group of that size scores: its size squared.
+    static std::int32_t GroupPoints(std::int32_t groupSize);
     // The status text for a group of that size, e.g. " 9 Punkte ( 3 Felder )".
     static std::string PreviewText(std::int32_t groupSize);
     // Empties the group at n, collapses the board and scores the group; false when n cannot be played.

@@ -153,7 +153,7 @@ void TForm1::CreateBoard() {
 void TForm1::ExposeBoard() {
     TBoardPanel::Reading reading;
     reading.Name = [this](int n) { return CellDescription(n, state_.Board()[n].Color); };
-    reading.Description = [this](int n) { return GroupDescription(n); };
+    reading.Description = [this](int n) { return GroupDescription(n, state_.PreviewGroup(n)); };
     reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
     reading.CurrentCell = [this] { return cursor_->Cell(); };
     Panel1->SetReading(std::move(reading));
@@ -242,13 +242,9 @@ void TForm1::DescribeCursor() {
     Panel1->AnnounceCurrentCell();
 }
 
-// Played on a copy, so the rules alone say what the group is worth.
-QString TForm1::GroupDescription(int n) const {
-    GameState played = state_;
-    if (played.RemoveGroup(n)) {
-        return QString("%1 Felder, %2 Punkte")
-            .arg(state_.Remaining() - played.Remaining())
-            .arg(played.Score() - state_.Score());
+QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) const {
+    if (groupSize) {
+        return QString("%1 Felder, %2 Punkte").arg(*groupSize).arg(GameState::GroupPoints(*groupSize));
     }
     return state_.Board()[n].Color != 0 ? QString("steht allein") : QString();
 }
@@ -282,14 +278,15 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     InputHold::Scope turn(*hold_);
     const int n = CellOf(sender);
     if (button == Qt::RightButton) {
-        if (const std::optional<std::int32_t> groupSize = state_.PreviewGroup(n)) {
+        const std::optional<std::int32_t> groupSize = state_.PreviewGroup(n);
+        if (groupSize) {
             StatusBar1->SetPanelText(PreviewPanel,
                                      QString::fromStdString(GameState::PreviewText(*groupSize)));
         }
         // The status bar keeps an older preview; a screen reader hears about a lone tile too.
         if (state_.Board()[n].Color != 0) {
             Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board()[n].Color) +
-                                             ", " + GroupDescription(n));
+                                             ", " + GroupDescription(n, groupSize));
         }
         return;
     }

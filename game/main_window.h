@@ -70,8 +70,9 @@ private:
     std::optional<int> CursorTarget(const QKeyEvent& key) const;
     // The board's accessible name: where the cursor is and what it holds; a screen reader is told.
     void DescribeCursor();
-    // What a screen reader says of cell n's group: its size and worth, or that the tile stands alone.
-    QString GroupDescription(int n) const;
+    // What a screen reader says of cell n's group, given the rules' preview of it: its size and
+    // worth, or that the tile stands alone.
+    QString GroupDescription(int n, std::optional<std::int32_t> groupSize) const;
     void ExposeBoard();
     void ShowSymbols(bool on);
     void ToggleSymbols();

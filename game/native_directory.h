@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+struct stat;
+
 // The directory that holds the score file, held open. Every step of a load or a save names its
 // file relative to this one handle and never follows a link at that name, so that nothing renamed
 // or linked into the path between two steps can send a step to another file.
@@ -65,6 +67,10 @@ private:
     void* handle_ = nullptr;
 #else
     explicit NativeDirectory(int handle);
+    // Opens `name` for `access` without following a link or waiting, when it is a regular file,
+    // which `status` then describes.
+    NativeFile OpenRegular(const std::string& name, int access, struct stat& status,
+                           std::error_code& error) const;
 
     int handle_ = -1;
 #endif

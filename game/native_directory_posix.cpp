@@ -151,19 +151,20 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
     return {};
 }
 
-NativeFile NativeDirectory::OpenForReading(const std::string& name, std::error_code& error) const {
-    NativeFile opened(Repeated([&] { return openat(handle_, name.c_str(), O_RDONLY | OpenFile); }));
-    struct stat status {};
+NativeFile NativeDirectory::OpenRegular(const std::string& name, int access, struct stat& status,
+                                        std::error_code& error) const {
+    NativeFile opened(Repeated([&] { return openat(handle_, name.c_str(), access | OpenFile); }));
     if (!opened.IsOpen() || fstat(opened.handle_, &status) != 0) {
         error = errno == ELOOP ? Refused() : LastError();
         return {};
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = Refused();
-        return {};
-    }
-    error.clear();
-    return opened;
+    error = S_ISREG(status.st_mode) ? std::error_code{} : Refused();
+    return error ? NativeFile() : std::move(opened);
+}
+
+NativeFile NativeDirectory::OpenForReading(const std::string& name, std::error_code& error) const {
+    struct stat status {};
+    return OpenRegular(name, O_RDONLY, status, error);
 }
 
 NativeFile NativeDirectory::OpenForWriting(const std::string& name, std::error_code& error) const {
@@ -176,17 +177,12 @@ NativeFile NativeDirectory::OpenForWriting(const std::string& name, std::error_c
         error = Refused();
         return {};
     }
-    NativeFile opened(Repeated([&] { return openat(handle_, name.c_str(), O_RDWR | OpenFile); }));
-    if (!opened.IsOpen() || fstat(opened.handle_, &status) != 0) {
-        error = errno == ELOOP ? Refused() : LastError();
-        return {};
-    }
+    NativeFile opened = OpenRegular(name, O_RDWR, status, error);
     // The read-only mark is the owner's write bit: root could write the file all the same.
-    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0) {
+    if (!error && (status.st_mode & S_IWUSR) == 0) {
         error = Refused();
         return {};
     }
-    error.clear();
     return opened;
 }
 

@@ -14,10 +14,14 @@ std::optional<std::int32_t> GameState::PreviewGroup(int n) {
     return groupSize_;
 }
 
+std::int32_t GameState::GroupPoints(std::int32_t groupSize) {
+    return groupSize * groupSize;
+}
+
 std::string GameState::PreviewText(std::int32_t groupSize) {
     // Appended rather than put in front of a number: GCC 12 falsely warns of overlapping copies there.
     std::string text = " ";
-    text += std::to_string(groupSize * groupSize) + " Punkte ( " + std::to_string(groupSize) + " Felder )";
+    text += std::to_string(GroupPoints(groupSize)) + " Punkte ( " + std::to_string(groupSize) + " Felder )";
     return text;
 }
 
@@ -33,7 +37,7 @@ bool GameState::RemoveGroup(int n) {
     CollapseBoard();
     ClearMarks();
     remaining_ -= groupSize_;
-    score_ += groupSize_ * groupSize_;
+    score_ += GroupPoints(groupSize_);
     return true;
 }
 
