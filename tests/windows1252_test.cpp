@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(Windows1252, convertsWhatItCanHoldAndMarksTheRest) {
     struct Case {
         std::string utf8;
@@ -33,3 +35,38 @@ TEST(Windows1252, everyByteComesBackFromItsUtf8) {
     }
     EXPECT_EQ(Windows1252ToUtf8("\x80\xE4"), "€ä");
 }
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+// The C library's own code page, written by other hands than ours; nullopt where it leaves a byte
+// undefined.
+std::optional<std::string> SystemWindows1252ToUtf8(char byte) {
+    const std::unique_ptr<void, int (*)(iconv_t)> converter(iconv_open("UTF-8", "CP1252"), iconv_close);
+    EXPECT_NE(converter.get(), reinterpret_cast<iconv_t>(-1)) << "no CP1252 in iconv";
+    char out[8];
+    char* in = &byte;
+    char* at = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    if (iconv(converter.get(), &in, &inLeft, &at, &outLeft) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    return std::string(out, at);
+}
+
+} // namespace
+
+TEST(Windows1252, agreesWithTheSystemsCodePageAndKeepsItsGapsAsControls) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        const std::optional<std::string> expected = SystemWindows1252ToUtf8(one[0]);
+        const std::string control = std::string("\xC2", 1) + one; // U+0080 + (byte - 0x80)
+        EXPECT_EQ(Windows1252ToUtf8(one), expected.value_or(control)) << byte;
+    }
+}
+#endif
