@@ -333,7 +333,8 @@ TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
 }
 
 // Between the look at a link and the reading of its target, another user replaces the link with
-// their own; the file system hands the freed number on to the new link at once.
+// their own, which has the removed link's number: the file system hands out the lowest free number,
+// so new links are made until one has it.
 TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
     ScratchDirectory directory;
     fs::create_directory("games");
@@ -348,7 +349,19 @@ TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
         calls = armed.Made();
     }
     auto replace = [] {
+        struct stat looked {};
+        ASSERT_EQ(lstat("games/scores.dat", &looked), 0);
         fs::remove("games/scores.dat");
+        for (int made = 0; made < 1000; ++made) {
+            const fs::path planted = "games/planted-" + std::to_string(made);
+            fs::create_symlink("../victim", planted);
+            struct stat status {};
+            if (lstat(planted.c_str(), &status) == 0 && status.st_ino == looked.st_ino) {
+                ASSERT_EQ(lchown(planted.c_str(), 65533, 65533), 0);
+                fs::rename(planted, "games/scores.dat");
+                return;
+            }
+        }
         fs::create_symlink("../victim", "games/scores.dat");
         ASSERT_EQ(lchown("games/scores.dat", 65533, 65533), 0);
     };
