@@ -77,7 +77,8 @@ BENCHMARK(SaveAndLoadScoreFile);
 // a shared directory within seconds: the cost of a save must not grow with them.
 void SaveAmongForeignFiles(benchmark::State& run) {
     namespace fs = std::filesystem;
-    const fs::path directory = fs::temp_directory_path() / ("zorbel-bench-" + std::to_string(std::random_device{}()));
+    const fs::path directory =
+        fs::temp_directory_path() / ("zorbel-bench-" + std::to_string(std::random_device{}()));
     fs::create_directory(directory);
     for (std::int64_t i = 0; i < run.range(0); ++i) {
         std::ofstream(directory / ("foreign-" + std::to_string(i)));

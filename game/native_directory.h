@@ -68,8 +68,8 @@ private:
 #ifdef _WIN32
     explicit NativeDirectory(void* handle);
     // Opens `name` in this directory itself, never by a path, and never through a link there.
-    void* OpenAt(const std::string& name, unsigned long access, unsigned long disposition,
-                 void* security, std::error_code& error) const;
+    void* OpenAt(const std::string& name, unsigned long access, unsigned long disposition, void* security,
+                 std::error_code& error) const;
     std::error_code RenameOnto(const NativeFile& file, const std::string& to, bool replace) const;
 
     void* handle_ = nullptr;

@@ -223,7 +223,8 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return !StatusAt(handle_, name, named) && fstat(file.handle_, &held) == 0 && SameFile(named, held);
 }
 
-std::vector<std::string> NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
+std::vector<std::string>
+NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
     std::vector<std::string> names;
     const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
     DIR* listing = readable == -1 ? nullptr : fdopendir(readable);
@@ -245,7 +246,8 @@ std::vector<std::string> NativeDirectory::OwnFiles(const std::function<bool(cons
     return names;
 }
 
-std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from, const std::string& to) const {
+std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from,
+                                         const std::string& to) const {
     return Repeated([&] { return renameat(handle_, from.c_str(), handle_, to.c_str()); }) == 0
                ? std::error_code{}
                : LastError();

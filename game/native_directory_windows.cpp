@@ -26,7 +26,8 @@ std::error_code Refused() {
 }
 
 std::wstring Wide(const std::string& name) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
     return wide;
@@ -42,7 +43,8 @@ std::optional<std::string> Narrow(const wchar_t* name, std::size_t length) {
         return std::nullopt;
     }
     std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, wideLength, narrow.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, wideLength, narrow.data(), size, nullptr,
+                        nullptr);
     return narrow;
 }
 
@@ -70,7 +72,8 @@ class PlayerOnly {
 public:
     PlayerOnly() {
         const PSID player = Player();
-        const DWORD size = player == nullptr ? 0 : sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(player);
+        const DWORD size =
+            player == nullptr ? 0 : sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(player);
         list_.resize(size);
         auto* rules = reinterpret_cast<PACL>(list_.data());
         made_ = player != nullptr && InitializeAcl(rules, size, ACL_REVISION) &&
@@ -165,10 +168,11 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
     if (error) {
         return {};
     }
-    const HANDLE handle = CreateFileW(absolute.parent_path().c_str(),
-                                      FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(absolute.parent_path().c_str(),
+                    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = WindowsError::Last();
         return {};
@@ -197,9 +201,9 @@ void* NativeDirectory::OpenAt(const std::string& name, unsigned long access, uns
     InitializeObjectAttributes(&attributes, &unicode, OBJ_CASE_INSENSITIVE, handle_, security);
     IO_STATUS_BLOCK status{};
     HANDLE opened = INVALID_HANDLE_VALUE;
-    const NTSTATUS result =
-        NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, ShareAll,
-                     disposition, FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    const NTSTATUS result = NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                         FILE_ATTRIBUTE_NORMAL, ShareAll, disposition,
+                                         FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
     error = result < 0 ? WindowsError::Translated(RtlNtStatusToDosError(result)) : std::error_code{};
     return error ? INVALID_HANDLE_VALUE : opened;
 }
@@ -227,14 +231,16 @@ NativeFile NativeDirectory::OpenForWriting(const std::string& name, std::error_c
     return error ? NativeFile() : std::move(opened);
 }
 
-NativeFile NativeDirectory::CreateNew(const std::string& name, Visibility visibility, std::error_code& error) const {
+NativeFile NativeDirectory::CreateNew(const std::string& name, Visibility visibility,
+                                      std::error_code& error) const {
     PlayerOnly playerOnly;
     void* security = visibility == Visibility::Private ? playerOnly.Descriptor() : nullptr;
     if (visibility == Visibility::Private && security == nullptr) {
         error = Refused();
         return {};
     }
-    return NativeFile(OpenAt(name, GENERIC_READ | GENERIC_WRITE | WRITE_DAC | DELETE, FILE_CREATE, security, error));
+    return NativeFile(
+        OpenAt(name, GENERIC_READ | GENERIC_WRITE | WRITE_DAC | DELETE, FILE_CREATE, security, error));
 }
 
 bool NativeDirectory::Has(const std::string& name) const {
@@ -261,12 +267,14 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return same;
 }
 
-std::vector<std::string> NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
+std::vector<std::string>
+NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
     std::vector<std::string> names;
     ForEachName(handle_, [&](const std::string& name) {
         std::error_code error;
-        const HANDLE file = wanted(name) ? OpenAt(name, FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_OPEN, nullptr, error)
-                                         : INVALID_HANDLE_VALUE;
+        const HANDLE file = wanted(name)
+                                ? OpenAt(name, FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_OPEN, nullptr, error)
+                                : INVALID_HANDLE_VALUE;
         if (file == INVALID_HANDLE_VALUE) {
             return;
         }
@@ -282,7 +290,8 @@ std::vector<std::string> NativeDirectory::OwnFiles(const std::function<bool(cons
 // file at `to` is replaced in one step even while it is open; only where the platform cannot do
 // that, or someone holds `to` open without letting it be deleted, is the answer
 // device_or_resource_busy.
-std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to, bool replace) const {
+std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to,
+                                            bool replace) const {
     const std::wstring target = Wide(to);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -304,11 +313,13 @@ std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::s
     return WindowsError::Translated(failure);
 }
 
-std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&, const std::string& to) const {
+std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&,
+                                         const std::string& to) const {
     return RenameOnto(file, to, true);
 }
 
-std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string&, const std::string& to) const {
+std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string&,
+                                         const std::string& to) const {
     return RenameOnto(file, to, false);
 }
 
@@ -319,7 +330,8 @@ std::error_code NativeDirectory::Remove(const std::string& name) const {
         return error;
     }
     FILE_DISPOSITION_INFO disposition{TRUE};
-    const bool removed = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    const bool removed =
+        SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
     error = removed ? std::error_code{} : WindowsError::Last();
     CloseHandle(file);
     return error;

@@ -84,11 +84,10 @@ std::error_code SaveNew(const NativeDirectory& directory, const std::string& nam
     if (error) {
         return error;
     }
-    error = WriteBeside(
-        directory, name, fresh, temporary, contents,
-        [&](const NativeFile& file, const std::string& from, const std::string& to) {
-            return directory.Publish(file, from, to);
-        });
+    error = WriteBeside(directory, name, fresh, temporary, contents,
+                        [&](const NativeFile& file, const std::string& from, const std::string& to) {
+                            return directory.Publish(file, from, to);
+                        });
     // A file of that name appeared, or a save holding its lock took the temporary file for a leftover.
     if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory) {
         return TryAgain;
@@ -133,11 +132,10 @@ std::error_code Replace(const NativeDirectory& directory, const std::string& nam
         (void)directory.Remove(temporary);
         return error;
     }
-    error = WriteBeside(
-        directory, name, fresh, temporary, contents,
-        [&](const NativeFile& file, const std::string& from, const std::string& to) {
-            return directory.Replace(file, from, to);
-        });
+    error = WriteBeside(directory, name, fresh, temporary, contents,
+                        [&](const NativeFile& file, const std::string& from, const std::string& to) {
+                            return directory.Replace(file, from, to);
+                        });
     // The platform cannot rename over the file while it is open and locked.
     if (error == std::errc::device_or_resource_busy) {
         return RewriteInPlace(current, old, contents);

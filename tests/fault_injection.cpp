@@ -55,9 +55,9 @@ template <typename Real> auto Pass(const char* call, Real real) -> decltype(real
 
 } // namespace
 
-const std::vector<std::string> Calls = {"openat",    "pread", "pwrite",   "fsync", "syncfs",  "renameat",
-                                        "linkat",    "fchmod", "fchown",  "ftruncate", "flock", "unlinkat",
-                                        "close",     "fstatat", "readlinkat"};
+const std::vector<std::string> Calls = {"openat",   "pread",    "pwrite", "fsync",   "syncfs",
+                                        "renameat", "linkat",   "fchmod", "fchown",  "ftruncate",
+                                        "flock",    "unlinkat", "close",  "fstatat", "readlinkat"};
 
 Armed::Armed(std::vector<Fault> faults, bool refuseNewFiles) {
     Current() = State{true, refuseNewFiles, std::move(faults), {}};

@@ -227,7 +227,8 @@ TEST(ScoreFilePaths, aDirectorySwappedBetweenTwoStepsCannotRedirectTheSave) {
     // the second opening is no swap between two steps but another path from the start.
     const auto second = std::find(std::ranges::find(calls, "openat") + 1, calls.end(), "openat");
     ASSERT_NE(second, calls.end());
-    for (int call = static_cast<int>(second - calls.begin()) + 1; call < static_cast<int>(calls.size()); ++call) {
+    for (int call = static_cast<int>(second - calls.begin()) + 1; call < static_cast<int>(calls.size());
+         ++call) {
         SCOPED_TRACE("swapped before " + calls[call] + " #" + std::to_string(call));
         setUp();
         auto swap = [] {
@@ -321,8 +322,9 @@ TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
         calls = armed.Made();
     }
     // The last opening of a save is the directory's, for the flush.
-    const int flush = static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() -
-                                       calls.begin()) - 1;
+    const int flush =
+        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
+        1;
     {
         const Armed armed({{.call = flush, .error = EACCES}});
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());

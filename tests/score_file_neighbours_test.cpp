@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <utility>
 #include <fcntl.h>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
@@ -98,7 +98,8 @@ protected:
         const fs::path pointsAt = target.is_relative() ? target : home_ / target.relative_path();
         if (whose != Planted::PlayersSecondName) {
             fs::create_symlink(pointsAt, path);
-            whose == Planted::Neighbours ? PlayerProcess::GiveToNeighbour(path) : PlayerProcess::GiveToPlayer(path);
+            whose == Planted::Neighbours ? PlayerProcess::GiveToNeighbour(path)
+                                         : PlayerProcess::GiveToPlayer(path);
             return;
         }
         const fs::path own = "links" / path.filename();
@@ -241,9 +242,9 @@ TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
 
 namespace {
 
-// The neighbour, in a directory where anyone may move names, keeps a lock on "scores.dat" and now and then renames a locked copy
-// over it before letting go of the old one: every attempt of a save waits for a lock, and finds
-// the file replaced once it has it.
+// The neighbour, in a directory where anyone may move names, keeps a lock on "scores.dat" and now and then
+// renames a locked copy over it before letting go of the old one: every attempt of a save waits for a lock,
+// and finds the file replaced once it has it.
 [[noreturn]] void SwapLockedCopies(Pipe& racing, Pipe& stop, Pipe& stopped) {
     alarm(120);
     int current = PlayerProcess::BecomeNeighbour() ? open("open/scores.dat", O_RDWR) : -1;
@@ -286,6 +287,7 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
     ASSERT_TRUE(racing.Await());
     EXPECT_EQ(PlayerProcess::Run([&] {
                   Report report;
+                  alarm(60); // saves that never end fail the check instead of holding up the run
                   report.Expect(chdir("open") == 0, "enters the open directory");
                   GameState state(1);
                   report.Expect(!state.InitScores().has_value(), "loads");
@@ -294,7 +296,8 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
                       const auto started = std::chrono::steady_clock::now();
                       const auto saved = state.SaveScores();
                       const auto took = std::chrono::steady_clock::now() - started;
-                      report.Expect(saved && saved->Message == "File in use", "the save says the file is in use");
+                      report.Expect(saved && saved->Message == "File in use",
+                                    "the save says the file is in use");
                       report.Expect(took < std::chrono::seconds(3), "the save ends within three seconds");
                   }
                   stop.Signal();

@@ -41,8 +41,8 @@ TEST(ScoreFileWindows, aPrivateNewFileAdmitsThePlayerAlone) {
     created = NativeFile();
     PACL rules = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetNamedSecurityInfoA("private.new", SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                    &rules, nullptr, &descriptor),
+    ASSERT_EQ(GetNamedSecurityInfoA("private.new", SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &rules, nullptr, &descriptor),
               ERROR_SUCCESS);
     ASSERT_NE(rules, nullptr);
     EXPECT_EQ(rules->AceCount, 1);
