@@ -1,5 +1,6 @@
 #include "native_directory.h"
 #include "windows_error.h"
+#include "windows_name.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,41 +12,45 @@
 #include <winternl.h>
 
 namespace fs = std::filesystem;
+using WindowsName::Narrow;
+using WindowsName::Wide;
+
+namespace WindowsName {
+
+std::wstring Wide(std::string_view name) {
+    const int size = static_cast<int>(name.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::optional<std::string> Narrow(std::wstring_view name) {
+    const int length = static_cast<int>(name.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), length, narrow.data(), size, nullptr,
+                        nullptr);
+    return narrow;
+}
+
+} // namespace WindowsName
 
 namespace {
 
 // All file handles share everything: readers, other windows of the game and the rename over the file.
 constexpr ULONG ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// FileRenameInfoEx, which came with Windows 10 and which MinGW's headers offer only to a build
-// for a later Windows version; older versions refuse it at run time.
-constexpr auto RenameWithFlags = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+// FileRenameInformationEx, which came with Windows 10 and which MinGW's headers do not name; older
+// versions refuse it at run time.
+constexpr auto RenameWithFlags = static_cast<FILE_INFORMATION_CLASS>(65);
 
 std::error_code Refused() {
     return std::make_error_code(std::errc::permission_denied);
-}
-
-std::wstring Wide(const std::string& name) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-    return wide;
-}
-
-// NTFS takes names that are no valid UTF-16, such as one with a lone surrogate: they have no UTF-8
-// form, and no file of the game's has such a name.
-std::optional<std::string> Narrow(const wchar_t* name, std::size_t length) {
-    const int wideLength = static_cast<int>(length);
-    const int size =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, wideLength, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) {
-        return std::nullopt;
-    }
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, wideLength, narrow.data(), size, nullptr,
-                        nullptr);
-    return narrow;
 }
 
 // The user the game runs as; the process keeps it for its whole life.
@@ -125,7 +130,7 @@ template <typename Each> void ForEachName(HANDLE handle, Each each) {
          how = FileIdBothDirectoryInfo) {
         for (std::size_t at = 0;;) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
-            if (const auto name = Narrow(entry->FileName, entry->FileNameLength / sizeof(wchar_t))) {
+            if (const auto name = Narrow({entry->FileName, entry->FileNameLength / sizeof(wchar_t)})) {
                 each(*name);
             }
             if (entry->NextEntryOffset == 0) {
@@ -178,7 +183,7 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
         return {};
     }
     const fs::path::string_type leaf = absolute.filename().native();
-    const auto narrow = Narrow(leaf.data(), leaf.size());
+    const auto narrow = Narrow(leaf);
     if (!narrow) {
         CloseHandle(handle);
         error = std::make_error_code(std::errc::invalid_argument);
@@ -286,9 +291,11 @@ NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted)
     return names;
 }
 
-// Renames the open new file by its handle, into this directory by its handle. With `replace`, a
-// file at `to` is replaced in one step even while it is open; only where the platform cannot do
-// that, or someone holds `to` open without letting it be deleted, is the answer
+// Renames the open new file by its handle, into this directory by its handle: the system call
+// itself, since the Win32 call turns every name into a full path. With `replace`, a file at `to`
+// is replaced in one step even while it is open. A Windows before 10, or a file system without
+// renames by POSIX rules, knows only the plain rename, which cannot replace a file held open: then,
+// or where someone holds `to` open without letting it be removed, the answer is
 // device_or_resource_busy.
 std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to,
                                             bool replace) const {
@@ -299,18 +306,22 @@ std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::s
     rename->RootDirectory = handle_;
     rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
     std::copy(target.begin(), target.end(), rename->FileName);
-    const auto how = replace ? RenameWithFlags : FileRenameInfo;
-    if (SetFileInformationByHandle(file.handle_, how, rename, static_cast<DWORD>(buffer.size()))) {
-        return {};
+    auto renameBy = [&](FILE_INFORMATION_CLASS how) {
+        IO_STATUS_BLOCK status{};
+        const NTSTATUS result =
+            NtSetInformationFile(file.handle_, &status, rename, static_cast<ULONG>(buffer.size()), how);
+        return result < 0 ? RtlNtStatusToDosError(result) : ERROR_SUCCESS;
+    };
+    DWORD failure = renameBy(replace ? RenameWithFlags : FileRenameInformation);
+    if (replace && (failure == ERROR_INVALID_FUNCTION || failure == ERROR_INVALID_PARAMETER ||
+                    failure == ERROR_NOT_SUPPORTED)) {
+        rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS;
+        failure = renameBy(FileRenameInformation);
     }
-    const DWORD failure = GetLastError();
-    // A Windows or a file system without renames by POSIX rules cannot replace the open file.
-    const bool unsupported = failure == ERROR_INVALID_PARAMETER || failure == ERROR_NOT_SUPPORTED ||
-                             failure == ERROR_INVALID_FUNCTION;
-    if (replace && unsupported) {
+    if (replace && failure == ERROR_ACCESS_DENIED) {
         return std::make_error_code(std::errc::device_or_resource_busy);
     }
-    return WindowsError::Translated(failure);
+    return failure == ERROR_SUCCESS ? std::error_code{} : WindowsError::Translated(failure);
 }
 
 std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&,
