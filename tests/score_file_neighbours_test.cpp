@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -72,6 +73,21 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         fs::permissions("home/locked", fs::perms(0755), ignored);
+    }
+
+    // Plays the neighbour in a process of its own, which ends when `plays` returns whether all went well.
+    static pid_t StartNeighbour(const std::function<bool()>& plays) {
+        const pid_t neighbour = fork();
+        if (neighbour == 0) {
+            alarm(120);
+            _exit(PlayerProcess::BecomeNeighbour() && plays() ? 0 : 1);
+        }
+        return neighbour;
+    }
+
+    static bool EndedWell(pid_t neighbour) {
+        int status = 0;
+        return waitpid(neighbour, &status, 0) == neighbour && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     ScratchDirectory directory_;
@@ -204,20 +220,18 @@ TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
     Pipe held;
     Pipe release;
     Pipe released;
-    const pid_t holder = fork();
-    ASSERT_NE(holder, -1);
-    if (holder == 0) {
-        alarm(120);
-        const int file = PlayerProcess::BecomeNeighbour() ? open("home/scores.dat", O_RDONLY) : -1;
+    const pid_t holder = StartNeighbour([&] {
+        const int file = open("home/scores.dat", O_RDONLY);
         if (file == -1 || flock(file, LOCK_SH) != 0) {
-            _exit(1);
+            return false;
         }
         held.Signal();
         release.Await();
         close(file);
         released.Signal();
-        _exit(0);
-    }
+        return true;
+    });
+    ASSERT_NE(holder, -1);
     ASSERT_TRUE(held.Await());
     EXPECT_EQ(PlayerProcess::Run([&] {
                   Report report;
@@ -234,22 +248,19 @@ TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
                   return report.Text();
               }),
               "");
-    int status = 0;
-    EXPECT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(EndedWell(holder));
     EXPECT_EQ(CountOf("Ida", "home/scores.dat"), 1);
 }
 
 namespace {
 
-// The neighbour, in a directory where anyone may move names, keeps a lock on "scores.dat" and now and then
-// renames a locked copy over it before letting go of the old one: every attempt of a save waits for a lock,
-// and finds the file replaced once it has it.
-[[noreturn]] void SwapLockedCopies(Pipe& racing, Pipe& stop, Pipe& stopped) {
-    alarm(120);
-    int current = PlayerProcess::BecomeNeighbour() ? open("open/scores.dat", O_RDWR) : -1;
+// The neighbour, in a directory where anyone may move names, keeps a lock on "scores.dat" and now
+// and then renames a locked copy over it before letting go of the old one: every attempt of a save
+// waits for a lock, and finds the file replaced once it has it.
+bool SwapLockedCopies(Pipe& racing, Pipe& stop, Pipe& stopped) {
+    int current = open("open/scores.dat", O_RDWR);
     if (current == -1 || flock(current, LOCK_EX) != 0) {
-        _exit(1);
+        return false;
     }
     racing.Signal();
     std::array<unsigned char, ScoreFile::FileSize> bytes;
@@ -258,14 +269,14 @@ namespace {
         if (copy == -1 || pread(current, bytes.data(), bytes.size(), 0) != ssize_t{bytes.size()} ||
             pwrite(copy, bytes.data(), bytes.size(), 0) != ssize_t{bytes.size()} || fchmod(copy, 0666) != 0 ||
             flock(copy, LOCK_EX) != 0 || rename("open/racer.new", "open/scores.dat") != 0) {
-            _exit(1);
+            return false;
         }
         close(std::exchange(current, copy));
         usleep(20000);
     }
     close(current);
     stopped.Signal();
-    _exit(0);
+    return true;
 }
 
 } // namespace
@@ -279,11 +290,8 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
     Pipe racing;
     Pipe stop;
     Pipe stopped;
-    const pid_t racer = fork();
+    const pid_t racer = StartNeighbour([&] { return SwapLockedCopies(racing, stop, stopped); });
     ASSERT_NE(racer, -1);
-    if (racer == 0) {
-        SwapLockedCopies(racing, stop, stopped);
-    }
     ASSERT_TRUE(racing.Await());
     EXPECT_EQ(PlayerProcess::Run([&] {
                   Report report;
@@ -306,9 +314,7 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
                   return report.Text();
               }),
               "");
-    int status = 0;
-    EXPECT_EQ(waitpid(racer, &status, 0), racer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(EndedWell(racer));
     EXPECT_EQ(CountOf("Ida", "open/scores.dat"), 1);
 }
 
