@@ -24,8 +24,9 @@ public:
 
     // Opens the directory that holds `file`, following the links on its way to the file at the
     // end of them, which need not exist; `name` receives that file's name in the directory. A link
-    // is followed only when it belongs to the player or to the administrator: another user's
-    // link, planted in a directory that others may write, fails as permission_denied.
+    // is followed only when it belongs to the player or to the administrator, has no second name
+    // and lies in a directory where no one else may move names; any other fails as
+    // permission_denied. Windows follows no link here: a linked file is refused when it is opened.
     static NativeDirectory Of(const std::filesystem::path& file, std::string& name, std::error_code& error);
 
     bool IsOpen() const;
