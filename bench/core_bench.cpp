@@ -3,7 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -68,6 +72,25 @@ void SaveAndLoadScoreFile(benchmark::State& run) {
     std::filesystem::remove(file);
 }
 BENCHMARK(SaveAndLoadScoreFile);
+
+// A save beside as many empty files of other names as the argument says, which a neighbour makes in
+// a shared directory within seconds: the cost of a save must not grow with them.
+void SaveAmongForeignFiles(benchmark::State& run) {
+    namespace fs = std::filesystem;
+    const fs::path directory =
+        fs::temp_directory_path() / ("zorbel-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directory(directory);
+    for (std::int64_t i = 0; i < run.range(0); ++i) {
+        std::ofstream(directory / ("foreign-" + std::to_string(i)));
+    }
+    const fs::path file = directory / ScoreFile::FileName;
+    const HighScoreTables tables = ScoreFile::Defaults();
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(ScoreFile::Write(file, tables));
+    }
+    fs::remove_all(directory);
+}
+BENCHMARK(SaveAmongForeignFiles)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

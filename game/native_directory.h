@@ -3,6 +3,7 @@
 #include "native_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,8 +24,9 @@ public:
 
     // Opens the directory that holds `file`, following the links on its way to the file at the
     // end of them, which need not exist; `name` receives that file's name in the directory. A link
-    // is followed only when it belongs to the player or to the administrator: another user's
-    // link, planted in a directory that others may write, fails as permission_denied.
+    // is followed only when it belongs to the player or to the administrator, has no second name
+    // and lies in a directory where no one else may move names; any other fails as
+    // permission_denied. Windows follows no link here: a linked file is refused when it is opened.
     static NativeDirectory Of(const std::filesystem::path& file, std::string& name, std::error_code& error);
 
     bool IsOpen() const;
@@ -44,26 +46,33 @@ public:
     bool Has(const std::string& name) const;
     // Whether `name` is `file` itself, rather than a file renamed into its place.
     bool Holds(const std::string& name, const NativeFile& file) const;
-    // The regular files that belong to the player; none when the directory cannot be read.
-    std::vector<std::string> OwnFiles() const;
+    // The regular files that belong to the player among those whose names `wanted` takes; none
+    // when the directory cannot be read. Only the files of the names taken are looked at, so that
+    // the cost does not grow with other users' files.
+    std::vector<std::string> OwnFiles(const std::function<bool(const std::string&)>& wanted) const;
 
-    // Renames `from` over the existing `to` in one step. device_or_resource_busy where the platform
-    // cannot rename over `to` while it is open.
-    std::error_code Replace(const std::string& from, const std::string& to) const;
-    // Gives `from` the name `to` only while nothing has that name: file_exists otherwise. The new
-    // name is in place once this succeeds; the old one is gone, or left for the next clean-up.
-    std::error_code Publish(const std::string& from, const std::string& to) const;
+    // Renames the new file `from`, open as `file`, over the existing `to` in one step.
+    // device_or_resource_busy where `to` is held open so that the platform cannot rename over it.
+    // A platform renames by the name or by the handle, whichever no one else can swap.
+    std::error_code Replace(const NativeFile& file, const std::string& from, const std::string& to) const;
+    // Gives the new file `from`, open as `file`, the name `to` only while nothing has that name:
+    // file_exists otherwise. The new name is in place once this succeeds; the old one is gone, or
+    // left for the next clean-up.
+    std::error_code Publish(const NativeFile& file, const std::string& from, const std::string& to) const;
     std::error_code Remove(const std::string& name) const;
-    // Makes the renames and new names survive a power cut where the platform can. A failure
+    // Makes the renames and new names survive a power cut where the platform can: the directory
+    // is flushed, or where it cannot be read, the file system that holds `placed`. A failure
     // changes nothing that was done: the new name stands all the same.
-    void Flush() const;
+    void Flush(const NativeFile& placed) const;
 
 private:
 #ifdef _WIN32
-    explicit NativeDirectory(std::filesystem::path path, void* handle);
-    std::filesystem::path At(const std::string& name) const;
+    explicit NativeDirectory(void* handle);
+    // Opens `name` in this directory itself, never by a path, and never through a link there.
+    void* OpenAt(const std::string& name, unsigned long access, unsigned long disposition, void* security,
+                 std::error_code& error) const;
+    std::error_code RenameOnto(const NativeFile& file, const std::string& to, bool replace) const;
 
-    std::filesystem::path path_;
     void* handle_ = nullptr;
 #else
     explicit NativeDirectory(int handle);

@@ -34,14 +34,29 @@ std::error_code Refused() {
     return std::make_error_code(std::errc::permission_denied);
 }
 
+// The number of a file that was removed is soon handed to the next new one: the owner and the
+// time of the last change tell a newcomer from the file looked at before.
 bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool IsPlayerOrAdministrator(uid_t owner) {
+    return owner == geteuid() || owner == 0;
+}
+
+// Where others may move names around, a link of the player's own may have come from anywhere:
+// a directory that another user owns, or that others may write without the sticky bit.
+bool OthersMayMoveNames(const struct stat& directory) {
+    const bool othersWrite = (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !IsPlayerOrAdministrator(directory.st_uid) || (othersWrite && (directory.st_mode & S_ISVTX) == 0);
 }
 
 // A link in a directory that others may write may have been planted by any of them; the player's
-// own links and the administrator's are the only ones followed.
-bool IsTrusted(const struct stat& link) {
-    return link.st_uid == geteuid() || link.st_uid == 0;
+// own links and the administrator's are the only ones followed. A link with a second name may be
+// that name, given by someone else to the player's link elsewhere.
+bool IsTrusted(const struct stat& link, const struct stat& directory) {
+    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !OthersMayMoveNames(directory);
 }
 
 std::error_code StatusAt(int directory, const std::string& name, struct stat& status) {
@@ -112,9 +127,10 @@ bool NativeDirectory::IsOpen() const {
 // look makes the step fail instead of leading elsewhere.
 NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std::error_code& error) {
     NativeDirectory directory;
+    struct stat held {};
     auto enter = [&](int at, const char* step) {
         const int next = Repeated([&] { return openat(at, step, HoldDirectory); });
-        error = next == -1 ? LastError() : std::error_code{};
+        error = next == -1 || fstat(next, &held) != 0 ? LastError() : std::error_code{};
         directory = NativeDirectory(next);
     };
     enter(AT_FDCWD, file.is_absolute() ? "/" : ".");
@@ -128,7 +144,7 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
         if (!missing && S_ISLNK(status.st_mode)) {
             if (++links > MaxLinks) {
                 error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            } else if (!IsTrusted(status)) {
+            } else if (!IsTrusted(status, held)) {
                 error = Refused();
             } else if (const fs::path target = TargetOf(directory.handle_, step, status, error); !error) {
                 PutInFront(target, steps);
@@ -207,7 +223,8 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return !StatusAt(handle_, name, named) && fstat(file.handle_, &held) == 0 && SameFile(named, held);
 }
 
-std::vector<std::string> NativeDirectory::OwnFiles() const {
+std::vector<std::string>
+NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
     std::vector<std::string> names;
     const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
     DIR* listing = readable == -1 ? nullptr : fdopendir(readable);
@@ -217,10 +234,11 @@ std::vector<std::string> NativeDirectory::OwnFiles() const {
         }
         return names;
     }
+    const uid_t player = geteuid();
     while (const dirent* entry = readdir(listing)) {
         struct stat status {};
-        if (!StatusAt(handle_, entry->d_name, status) && S_ISREG(status.st_mode) &&
-            status.st_uid == geteuid()) {
+        if (wanted(entry->d_name) && !StatusAt(handle_, entry->d_name, status) && S_ISREG(status.st_mode) &&
+            status.st_uid == player) {
             names.emplace_back(entry->d_name);
         }
     }
@@ -228,13 +246,15 @@ std::vector<std::string> NativeDirectory::OwnFiles() const {
     return names;
 }
 
-std::error_code NativeDirectory::Replace(const std::string& from, const std::string& to) const {
+std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from,
+                                         const std::string& to) const {
     return Repeated([&] { return renameat(handle_, from.c_str(), handle_, to.c_str()); }) == 0
                ? std::error_code{}
                : LastError();
 }
 
-std::error_code NativeDirectory::Publish(const std::string& from, const std::string& to) const {
+std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
+                                         const std::string& to) const {
     // A hard link, unlike a rename, never replaces a file that another save put there meanwhile.
     if (Repeated([&] { return linkat(handle_, from.c_str(), handle_, to.c_str(), 0); }) == 0) {
         (void)Remove(from);
@@ -244,7 +264,7 @@ std::error_code NativeDirectory::Publish(const std::string& from, const std::str
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
         return LastError();
     }
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(from, to);
+    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(file, from, to);
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {
@@ -252,10 +272,13 @@ std::error_code NativeDirectory::Remove(const std::string& name) const {
                                                                              : LastError();
 }
 
-void NativeDirectory::Flush() const {
+// A directory that the player may write but not read cannot be opened to flush it alone.
+void NativeDirectory::Flush(const NativeFile& placed) const {
     const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
-    if (readable != -1) {
-        (void)Repeated([&] { return fsync(readable); });
-        (void)PosixCall::Close(readable);
+    if (readable == -1) {
+        (void)Repeated([&] { return syncfs(placed.handle_); });
+        return;
     }
+    (void)Repeated([&] { return fsync(readable); });
+    (void)PosixCall::Close(readable);
 }

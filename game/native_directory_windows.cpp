@@ -1,41 +1,105 @@
 #include "native_directory.h"
 #include "windows_error.h"
+#include "windows_name.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <winternl.h>
+
 namespace fs = std::filesystem;
+using WindowsName::Narrow;
+using WindowsName::Wide;
+
+namespace WindowsName {
+
+std::wstring Wide(std::string_view name) {
+    const int size = static_cast<int>(name.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::optional<std::string> Narrow(std::wstring_view name) {
+    const int length = static_cast<int>(name.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), length, narrow.data(), size, nullptr,
+                        nullptr);
+    return narrow;
+}
+
+} // namespace WindowsName
 
 namespace {
 
 // All file handles share everything: readers, other windows of the game and the rename over the file.
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr ULONG ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// FileRenameInfoEx, which came with Windows 10 and which MinGW's headers offer only to a build
-// for a later Windows version; older versions refuse it at run time.
-constexpr auto RenameWithFlags = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+// FileRenameInformationEx, which came with Windows 10 and which MinGW's headers do not name; older
+// versions refuse it at run time.
+constexpr auto RenameWithFlags = static_cast<FILE_INFORMATION_CLASS>(65);
 
 std::error_code Refused() {
     return std::make_error_code(std::errc::permission_denied);
 }
 
-// Follows a chain of links to the file at its end, so that a save replaces that file and every
-// link keeps pointing at it. Only an administrator, or a developer who allowed it, makes links here.
-fs::path ResolveLinks(fs::path file) {
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(file, error)); ++hop) {
-        const fs::path target = fs::read_symlink(file, error);
-        if (error) {
-            break;
+// The user the game runs as; the process keeps it for its whole life.
+PSID Player() {
+    static const std::vector<unsigned char> user = [] {
+        std::vector<unsigned char> buffer;
+        HANDLE token = nullptr;
+        DWORD size = 0;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+            GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+            buffer.resize(size);
+            if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+                buffer.clear();
+            }
+            CloseHandle(token);
         }
-        file = target.is_absolute() ? target : file.parent_path() / target;
-    }
-    return file;
+        return buffer;
+    }();
+    return user.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
 }
 
-// A file reached by its name alone: links and other reparse points are refused, not followed.
+// An access list that lets the player alone in, whatever the directory passes on to new files.
+class PlayerOnly {
+public:
+    PlayerOnly() {
+        const PSID player = Player();
+        const DWORD size =
+            player == nullptr ? 0 : sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(player);
+        list_.resize(size);
+        auto* rules = reinterpret_cast<PACL>(list_.data());
+        made_ = player != nullptr && InitializeAcl(rules, size, ACL_REVISION) &&
+                AddAccessAllowedAce(rules, ACL_REVISION, FILE_ALL_ACCESS, player) &&
+                InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+                SetSecurityDescriptorDacl(&descriptor_, TRUE, rules, FALSE) &&
+                SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+    PlayerOnly(const PlayerOnly&) = delete;
+    PlayerOnly& operator=(const PlayerOnly&) = delete;
+
+    void* Descriptor() { return made_ ? &descriptor_ : nullptr; }
+
+private:
+    std::vector<unsigned char> list_;
+    SECURITY_DESCRIPTOR descriptor_{};
+    bool made_ = false;
+};
+
+// A file reached by its name alone: links and other reparse points are refused, not followed, and
+// so is anything but a file on a disk.
 std::error_code CheckPlainFile(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) {
@@ -46,42 +110,41 @@ std::error_code CheckPlainFile(HANDLE file) {
                                                                                      : Refused();
 }
 
-// Renames the file `from` by its handle and flushes the handle, which writes the new name through.
-// With `replace`, a file at `to` is replaced in one step even while it is open; only where the
-// platform cannot do that is the answer device_or_resource_busy.
-std::error_code RenameByHandle(const fs::path& from, const fs::path& to, bool replace) {
-    const HANDLE file = CreateFileW(from.c_str(), DELETE | GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return WindowsError::Last();
+bool IsPlayersOwn(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return false;
     }
-    const std::wstring target = to.wstring();
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->Flags = replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS : 0;
-    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-    std::copy(target.begin(), target.end(), rename->FileName);
-    const auto how = replace ? RenameWithFlags : FileRenameInfo;
-    const bool renamed = SetFileInformationByHandle(file, how, rename, static_cast<DWORD>(buffer.size()));
-    const DWORD failure = renamed ? ERROR_SUCCESS : GetLastError();
-    if (renamed) {
-        (void)FlushFileBuffers(file); // the new name stands whether or not this reaches the disk
+    const bool own = Player() != nullptr && EqualSid(owner, Player());
+    LocalFree(descriptor);
+    return own;
+}
+
+// The names in the directory behind `handle`, read through the handle itself.
+template <typename Each> void ForEachName(HANDLE handle, Each each) {
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (auto how = FileIdBothDirectoryRestartInfo;
+         GetFileInformationByHandleEx(handle, how, buffer.data(), static_cast<DWORD>(buffer.size()));
+         how = FileIdBothDirectoryInfo) {
+        for (std::size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
+            if (const auto name = Narrow({entry->FileName, entry->FileNameLength / sizeof(wchar_t)})) {
+                each(*name);
+            }
+            if (entry->NextEntryOffset == 0) {
+                break;
+            }
+            at += entry->NextEntryOffset;
+        }
     }
-    CloseHandle(file);
-    // A Windows or a file system without renames by POSIX rules cannot replace the open file.
-    const bool unsupported = failure == ERROR_INVALID_PARAMETER || failure == ERROR_NOT_SUPPORTED ||
-                             failure == ERROR_INVALID_FUNCTION;
-    if (replace && unsupported) {
-        return std::make_error_code(std::errc::device_or_resource_busy);
-    }
-    return renamed ? std::error_code{} : WindowsError::Translated(failure);
 }
 
 } // namespace
 
-NativeDirectory::NativeDirectory(fs::path path, void* handle)
-    : path_(std::move(path))
-    , handle_(handle) {}
+NativeDirectory::NativeDirectory(void* handle)
+    : handle_(handle) {}
 
 NativeDirectory::~NativeDirectory() {
     if (IsOpen()) {
@@ -90,83 +153,114 @@ NativeDirectory::~NativeDirectory() {
 }
 
 NativeDirectory::NativeDirectory(NativeDirectory&& other) noexcept
-    : path_(std::move(other.path_))
-    , handle_(std::exchange(other.handle_, nullptr)) {}
+    : handle_(std::exchange(other.handle_, nullptr)) {}
 
 NativeDirectory& NativeDirectory::operator=(NativeDirectory&& other) noexcept {
     if (this != &other) {
         if (IsOpen()) {
             CloseHandle(handle_);
         }
-        path_ = std::move(other.path_);
         handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
 }
 
 // The directory is held without sharing its deletion, so that it can be neither renamed nor
-// replaced while a load or a save names files in it.
+// replaced while a load or a save names files in it. Links are not followed on Windows: a linked
+// "scores.dat" is refused when it is opened.
 NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std::error_code& error) {
-    const fs::path resolved = fs::absolute(ResolveLinks(file), error);
+    const fs::path absolute = fs::absolute(file, error);
     if (error) {
         return {};
     }
-    const HANDLE handle = CreateFileW(resolved.parent_path().c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(absolute.parent_path().c_str(),
+                    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = WindowsError::Last();
         return {};
     }
-    error.clear();
-    name = resolved.filename().string();
-    return NativeDirectory(resolved.parent_path(), handle);
+    const fs::path::string_type leaf = absolute.filename().native();
+    const auto narrow = Narrow(leaf);
+    if (!narrow) {
+        CloseHandle(handle);
+        error = std::make_error_code(std::errc::invalid_argument);
+        return {};
+    }
+    name = *narrow;
+    return NativeDirectory(handle);
 }
 
 bool NativeDirectory::IsOpen() const {
     return handle_ != nullptr;
 }
 
-fs::path NativeDirectory::At(const std::string& name) const {
-    return path_ / name;
+void* NativeDirectory::OpenAt(const std::string& name, unsigned long access, unsigned long disposition,
+                              void* security, std::error_code& error) const {
+    std::wstring wide = Wide(name);
+    const auto bytes = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+    UNICODE_STRING unicode{bytes, bytes, wide.data()};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &unicode, OBJ_CASE_INSENSITIVE, handle_, security);
+    IO_STATUS_BLOCK status{};
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const NTSTATUS result = NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                         FILE_ATTRIBUTE_NORMAL, ShareAll, disposition,
+                                         FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    error = result < 0 ? WindowsError::Translated(RtlNtStatusToDosError(result)) : std::error_code{};
+    return error ? INVALID_HANDLE_VALUE : opened;
 }
 
 NativeFile NativeDirectory::OpenForReading(const std::string& name, std::error_code& error) const {
-    NativeFile opened(CreateFileW(At(name).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    error = opened.IsOpen() ? CheckPlainFile(opened.handle_) : WindowsError::Last();
+    NativeFile opened(OpenAt(name, GENERIC_READ, FILE_OPEN, nullptr, error));
+    if (!error) {
+        error = CheckPlainFile(opened.handle_);
+    }
     return error ? NativeFile() : std::move(opened);
 }
 
 NativeFile NativeDirectory::OpenForWriting(const std::string& name, std::error_code& error) const {
     // Opening for writing fails on a directory, as it should.
-    NativeFile opened(CreateFileW(At(name).c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, ShareAll,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    error = opened.IsOpen() ? CheckPlainFile(opened.handle_) : WindowsError::Last();
+    NativeFile opened(OpenAt(name, GENERIC_READ | GENERIC_WRITE | READ_CONTROL, FILE_OPEN, nullptr, error));
+    if (!error) {
+        error = CheckPlainFile(opened.handle_);
+    }
     // An administrator may be let through to a file marked read-only; the mark holds all the same.
-    const DWORD attributes = error ? 0 : GetFileAttributesW(At(name).c_str());
-    if (!error && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!error && GetFileInformationByHandle(opened.handle_, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
         error = Refused();
     }
     return error ? NativeFile() : std::move(opened);
 }
 
-NativeFile NativeDirectory::CreateNew(const std::string& name, Visibility, std::error_code& error) const {
-    NativeFile created(CreateFileW(At(name).c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC | DELETE,
-                                   ShareAll, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    error = created.IsOpen() ? std::error_code{} : WindowsError::Last();
-    return created;
+NativeFile NativeDirectory::CreateNew(const std::string& name, Visibility visibility,
+                                      std::error_code& error) const {
+    PlayerOnly playerOnly;
+    void* security = visibility == Visibility::Private ? playerOnly.Descriptor() : nullptr;
+    if (visibility == Visibility::Private && security == nullptr) {
+        error = Refused();
+        return {};
+    }
+    return NativeFile(
+        OpenAt(name, GENERIC_READ | GENERIC_WRITE | WRITE_DAC | DELETE, FILE_CREATE, security, error));
 }
 
 bool NativeDirectory::Has(const std::string& name) const {
-    return GetFileAttributesW(At(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::error_code error;
+    const HANDLE named = OpenAt(name, FILE_READ_ATTRIBUTES, FILE_OPEN, nullptr, error);
+    if (!error) {
+        CloseHandle(named);
+    }
+    return error != std::errc::no_such_file_or_directory;
 }
 
 bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) const {
-    const HANDLE named = CreateFileW(At(name).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (named == INVALID_HANDLE_VALUE) {
+    std::error_code error;
+    const HANDLE named = OpenAt(name, FILE_READ_ATTRIBUTES, FILE_OPEN, nullptr, error);
+    if (error) {
         return false;
     }
     BY_HANDLE_FILE_INFORMATION a{};
@@ -178,30 +272,83 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return same;
 }
 
-// A Windows directory that other users may write is rare; every regular file in it counts.
-std::vector<std::string> NativeDirectory::OwnFiles() const {
+std::vector<std::string>
+NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path_, error)) {
-        std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) {
-            names.push_back(entry.path().filename().string());
+    ForEachName(handle_, [&](const std::string& name) {
+        std::error_code error;
+        const HANDLE file = wanted(name)
+                                ? OpenAt(name, FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_OPEN, nullptr, error)
+                                : INVALID_HANDLE_VALUE;
+        if (file == INVALID_HANDLE_VALUE) {
+            return;
         }
-    }
+        if (!CheckPlainFile(file) && IsPlayersOwn(file)) {
+            names.push_back(name);
+        }
+        CloseHandle(file);
+    });
     return names;
 }
 
-std::error_code NativeDirectory::Replace(const std::string& from, const std::string& to) const {
-    return RenameByHandle(At(from), At(to), true);
+// Renames the open new file by its handle, into this directory by its handle: the system call
+// itself, since the Win32 call turns every name into a full path. With `replace`, a file at `to`
+// is replaced in one step even while it is open. A Windows before 10, or a file system without
+// renames by POSIX rules, knows only the plain rename, which cannot replace a file held open: then,
+// or where someone holds `to` open without letting it be removed, the answer is
+// device_or_resource_busy.
+std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to,
+                                            bool replace) const {
+    const std::wstring target = Wide(to);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS : 0;
+    rename->RootDirectory = handle_;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), rename->FileName);
+    auto renameBy = [&](FILE_INFORMATION_CLASS how) {
+        IO_STATUS_BLOCK status{};
+        const NTSTATUS result =
+            NtSetInformationFile(file.handle_, &status, rename, static_cast<ULONG>(buffer.size()), how);
+        return result < 0 ? RtlNtStatusToDosError(result) : ERROR_SUCCESS;
+    };
+    DWORD failure = renameBy(replace ? RenameWithFlags : FileRenameInformation);
+    if (replace && (failure == ERROR_INVALID_FUNCTION || failure == ERROR_INVALID_PARAMETER ||
+                    failure == ERROR_NOT_SUPPORTED)) {
+        rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS;
+        failure = renameBy(FileRenameInformation);
+    }
+    if (replace && failure == ERROR_ACCESS_DENIED) {
+        return std::make_error_code(std::errc::device_or_resource_busy);
+    }
+    return failure == ERROR_SUCCESS ? std::error_code{} : WindowsError::Translated(failure);
 }
 
-std::error_code NativeDirectory::Publish(const std::string& from, const std::string& to) const {
-    return RenameByHandle(At(from), At(to), false);
+std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&,
+                                         const std::string& to) const {
+    return RenameOnto(file, to, true);
+}
+
+std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string&,
+                                         const std::string& to) const {
+    return RenameOnto(file, to, false);
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {
-    return DeleteFileW(At(name).c_str()) ? std::error_code{} : WindowsError::Last();
+    std::error_code error;
+    const HANDLE file = OpenAt(name, DELETE, FILE_OPEN, nullptr, error);
+    if (error) {
+        return error;
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const bool removed =
+        SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    error = removed ? std::error_code{} : WindowsError::Last();
+    CloseHandle(file);
+    return error;
 }
 
-// The renames flushed their files' handles, which wrote the names through.
-void NativeDirectory::Flush() const {}
+// Flushing the renamed file's handle writes its new name through.
+void NativeDirectory::Flush(const NativeFile& placed) const {
+    (void)FlushFileBuffers(placed.handle_);
+}

@@ -29,9 +29,8 @@ bool NativeFile::IsOpen() const {
 
 // Anyone who may read the file may lock it, and may keep the lock for as long as they like; a save
 // that waited for them could freeze the window for good.
-std::error_code NativeFile::Lock() {
+std::error_code NativeFile::Lock(Deadline deadline) {
     constexpr std::chrono::milliseconds pause{20};
-    const auto deadline = std::chrono::steady_clock::now() + LockWait;
     for (;;) {
         bool taken = false;
         if (const std::error_code error = TryLock(taken); error || taken) {

@@ -18,13 +18,12 @@ public:
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
 
-    // How long a save waits for another one, or for anyone else holding the file, to let go.
-    static constexpr std::chrono::milliseconds LockWait{2000};
+    using Deadline = std::chrono::steady_clock::time_point;
 
     bool IsOpen() const;
-    // Takes the exclusive lock that every save takes; readers are not held up by it. Waits at
-    // most LockWait, then fails with device_or_resource_busy.
-    std::error_code Lock();
+    // Takes the exclusive lock that every save takes; readers are not held up by it. Waits until
+    // `deadline` at most, then fails with device_or_resource_busy.
+    std::error_code Lock(Deadline deadline);
     // Whether the file has no other name, so that rewriting it changes nothing else.
     bool IsSoleName() const;
     // The first `limit` bytes, fewer when the file is shorter. On failure `bytes` holds what was read.

@@ -4,6 +4,7 @@
 #include "score_file_error.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -49,8 +50,12 @@ ScoreFileError ErrorFrom(std::error_code code);
 // What a save writes, given the tables the file holds at that moment: none when it is missing or short.
 using Merge = std::function<HighScoreTables(const std::optional<HighScoreTables>& onDisk)>;
 
+// How long a whole save waits, for locks and for files changed under it, before it gives up with
+// "File in use": the window waits for the save, and anyone who may read the file may lock it.
+constexpr std::chrono::milliseconds Patience{2000};
+
 // Replaces the content of `file` with what `merge` makes of it, while every other save waits (for
-// LockWait at most, then "File in use"). The tables go to a new file beside the one that the
+// Patience at most). The tables go to a new file beside the one that the
 // player's links name, flushed to disk and renamed over it, so that an interruption leaves the old
 // file or the new one whole; only where the directory takes no new file is the file itself
 // rewritten. A read-only file, another user's link and anything but a regular file are never

@@ -13,9 +13,6 @@ namespace {
 
 // Another save got there first: its file is now the one to lock and merge into.
 const std::error_code TryAgain = std::make_error_code(std::errc::resource_unavailable_try_again);
-// Each new attempt means that another save finished meanwhile; only a file that changes under
-// every attempt, which no game does, runs out of them.
-constexpr int Attempts = 1000;
 
 constexpr const char* TemporarySuffix = ".new";
 constexpr std::size_t TemporaryTagLength = 8;
@@ -42,10 +39,9 @@ bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
 // pattern. Beside a file that exists only the holder of its lock writes one; a first save whose
 // temporary file goes missing here simply tries again.
 void RemoveLeftovers(const NativeDirectory& directory, const std::string& name) {
-    for (const std::string& file : directory.OwnFiles()) {
-        if (IsTemporaryOf(file, name)) {
-            (void)directory.Remove(file);
-        }
+    for (const std::string& file :
+         directory.OwnFiles([&](const std::string& candidate) { return IsTemporaryOf(candidate, name); })) {
+        (void)directory.Remove(file);
     }
 }
 
@@ -63,21 +59,20 @@ NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& 
 }
 
 // Writes `contents` into the new temporary file and hands it to `publish`; nothing of it is left
-// behind when a step fails. Once `publish` succeeded the new file is in place, and so the save is.
+// behind when a step fails. Once `publish` succeeded the new file is in place, and so the save is:
+// the flush that follows may fail, but a save reported as failed would be made again, and its
+// entry placed twice.
 template <typename Publish>
 std::error_code WriteBeside(const NativeDirectory& directory, const std::string& name, NativeFile& fresh,
                             const std::string& temporary, const Contents& contents, Publish publish) {
     std::error_code error = fresh.Rewrite(contents);
-    if (const std::error_code closed = fresh.Close(); !error) {
-        error = closed;
-    }
     if (!error) {
-        error = publish(temporary, name);
+        error = publish(fresh, temporary, name);
     }
     if (error) {
         (void)directory.Remove(temporary);
     } else {
-        directory.Flush();
+        directory.Flush(fresh);
     }
     return error;
 }
@@ -89,9 +84,10 @@ std::error_code SaveNew(const NativeDirectory& directory, const std::string& nam
     if (error) {
         return error;
     }
-    error = WriteBeside(
-        directory, name, fresh, temporary, contents,
-        [&](const std::string& from, const std::string& to) { return directory.Publish(from, to); });
+    error = WriteBeside(directory, name, fresh, temporary, contents,
+                        [&](const NativeFile& file, const std::string& from, const std::string& to) {
+                            return directory.Publish(file, from, to);
+                        });
     // A file of that name appeared, or a save holding its lock took the temporary file for a leftover.
     if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory) {
         return TryAgain;
@@ -136,9 +132,10 @@ std::error_code Replace(const NativeDirectory& directory, const std::string& nam
         (void)directory.Remove(temporary);
         return error;
     }
-    error = WriteBeside(
-        directory, name, fresh, temporary, contents,
-        [&](const std::string& from, const std::string& to) { return directory.Replace(from, to); });
+    error = WriteBeside(directory, name, fresh, temporary, contents,
+                        [&](const NativeFile& file, const std::string& from, const std::string& to) {
+                            return directory.Replace(file, from, to);
+                        });
     // The platform cannot rename over the file while it is open and locked.
     if (error == std::errc::device_or_resource_busy) {
         return RewriteInPlace(current, old, contents);
@@ -147,7 +144,7 @@ std::error_code Replace(const NativeDirectory& directory, const std::string& nam
 }
 
 // One attempt at a save: TryAgain when another save replaced or created the file meanwhile.
-std::error_code SaveOnce(const fs::path& file, const Merge& merge) {
+std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::Deadline deadline) {
     std::string name;
     std::error_code error;
     const NativeDirectory directory = NativeDirectory::Of(file, name, error);
@@ -158,7 +155,7 @@ std::error_code SaveOnce(const fs::path& file, const Merge& merge) {
     if (error == std::errc::no_such_file_or_directory) {
         return SaveNew(directory, name, Serialize(merge(std::nullopt)));
     }
-    if (error || (error = current.Lock())) {
+    if (error || (error = current.Lock(deadline))) {
         return error;
     }
     if (!directory.Holds(name, current)) {
@@ -189,10 +186,16 @@ std::error_code CreateOnce(const fs::path& file, const Contents& contents) {
     return error ? error : SaveNew(directory, name, contents);
 }
 
+// Each new attempt means that another process replaced or made the file meanwhile. One deadline
+// holds for all of them, since a neighbour can make every attempt wait for a lock.
 template <typename Step> std::error_code Repeat(Step step) {
-    std::error_code error = TryAgain;
-    for (int attempt = 0; attempt < Attempts && error == TryAgain; ++attempt) {
-        error = step();
+    const NativeFile::Deadline deadline = std::chrono::steady_clock::now() + Patience;
+    std::error_code error = step(deadline);
+    while (error == TryAgain) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        }
+        error = step(deadline);
     }
     return error;
 }
@@ -200,7 +203,7 @@ template <typename Step> std::error_code Repeat(Step step) {
 } // namespace
 
 std::optional<ScoreFileError> Save(const fs::path& file, const Merge& merge) {
-    return Result(Repeat([&] { return SaveOnce(file, merge); }));
+    return Result(Repeat([&](NativeFile::Deadline deadline) { return SaveOnce(file, merge, deadline); }));
 }
 
 std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables& tables) {
@@ -209,7 +212,7 @@ std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables&
 
 std::optional<ScoreFileError> Create(const fs::path& file, const HighScoreTables& tables) {
     const Contents contents = Serialize(tables);
-    return Result(Repeat([&] { return CreateOnce(file, contents); }));
+    return Result(Repeat([&](NativeFile::Deadline) { return CreateOnce(file, contents); }));
 }
 
 } // namespace ScoreFile

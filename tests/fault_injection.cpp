@@ -55,8 +55,9 @@ template <typename Real> auto Pass(const char* call, Real real) -> decltype(real
 
 } // namespace
 
-const std::vector<std::string> Calls = {"openat", "pread",  "pwrite",    "fsync", "renameat", "linkat",
-                                        "fchmod", "fchown", "ftruncate", "flock", "unlinkat", "close"};
+const std::vector<std::string> Calls = {"openat",   "pread",    "pwrite", "fsync",   "syncfs",
+                                        "renameat", "linkat",   "fchmod", "fchown",  "ftruncate",
+                                        "flock",    "unlinkat", "close",  "fstatat", "readlinkat"};
 
 Armed::Armed(std::vector<Fault> faults, bool refuseNewFiles) {
     Current() = State{true, refuseNewFiles, std::move(faults), {}};
@@ -90,6 +91,9 @@ int __real_ftruncate(int file, off_t length);
 int __real_flock(int file, int operation);
 int __real_unlinkat(int directory, const char* path, int flags);
 int __real_close(int file);
+int __real_syncfs(int file);
+int __real_fstatat(int directory, const char* path, struct stat* status, int flags);
+ssize_t __real_readlinkat(int directory, const char* path, char* buffer, size_t size);
 
 int __wrap_openat(int directory, const char* path, int flags, ...) {
     mode_t mode = 0;
@@ -126,6 +130,18 @@ ssize_t __wrap_pwrite(int file, const void* buffer, size_t count, off_t offset) 
 
 int __wrap_fsync(int file) {
     return Pass("fsync", [&] { return __real_fsync(file); });
+}
+
+int __wrap_syncfs(int file) {
+    return Pass("syncfs", [&] { return __real_syncfs(file); });
+}
+
+int __wrap_fstatat(int directory, const char* path, struct stat* status, int flags) {
+    return Pass("fstatat", [&] { return __real_fstatat(directory, path, status, flags); });
+}
+
+ssize_t __wrap_readlinkat(int directory, const char* path, char* buffer, size_t size) {
+    return Pass("readlinkat", [&] { return __real_readlinkat(directory, path, buffer, size); });
 }
 
 int __wrap_renameat(int from_directory, const char* from, int to_directory, const char* to) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 Pipe::Pipe() {
@@ -27,4 +28,9 @@ bool Pipe::Await(int times) {
         }
     }
     return true;
+}
+
+bool Pipe::Take() {
+    pollfd waiting{ends_[0], POLLIN, 0};
+    return poll(&waiting, 1, 0) == 1 && Await();
 }

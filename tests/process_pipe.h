@@ -12,6 +12,8 @@ public:
     void Signal(int times = 1);
     // False when every writer closed the pipe before the signals came.
     bool Await(int times = 1);
+    // Takes a signal that has come, without waiting for one; false when none has.
+    bool Take();
 
 private:
     int ends_[2] = {-1, -1};

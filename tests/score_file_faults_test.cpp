@@ -13,7 +13,9 @@
 #include <map>
 
 #include <sstream>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
@@ -36,6 +38,9 @@ const std::map<std::string, std::vector<int>> TypicalErrors = {
     {"pread", {EIO, EINTR}},
     {"pwrite", {ENOSPC, EDQUOT, EIO, EINTR}},
     {"fsync", {EIO, ENOSPC, EINTR}},
+    {"syncfs", {EIO, EINTR}},
+    {"fstatat", {EIO, ENOMEM, EINTR}},
+    {"readlinkat", {EIO, EINTR}},
     {"renameat", {EIO, ENOSPC, EXDEV, EBUSY}},
     {"linkat", {EIO, ENOSPC, EMLINK, EPERM}},
     {"fchmod", {EPERM, EIO}},
@@ -218,10 +223,12 @@ TEST(ScoreFilePaths, aDirectorySwappedBetweenTwoStepsCannotRedirectTheSave) {
         ASSERT_FALSE(ScoreFile::Write(file, NewTables).has_value());
         calls = armed.Made();
     }
-    // The first two calls open the working directory and "games": a swap before them is no swap
-    // between two steps but another path from the start.
-    ASSERT_EQ(calls[1], "openat");
-    for (int call = 2; call < static_cast<int>(calls.size()); ++call) {
+    // The first calls look at "games" and open the working directory and "games": a swap before
+    // the second opening is no swap between two steps but another path from the start.
+    const auto second = std::find(std::ranges::find(calls, "openat") + 1, calls.end(), "openat");
+    ASSERT_NE(second, calls.end());
+    for (int call = static_cast<int>(second - calls.begin()) + 1; call < static_cast<int>(calls.size());
+         ++call) {
         SCOPED_TRACE("swapped before " + calls[call] + " #" + std::to_string(call));
         setUp();
         auto swap = [] {
@@ -284,4 +291,91 @@ TEST(ScoreFileInPlace, theTemporaryFileIsPrivateUntilItTakesTheOldFilesMode) {
     }
     EXPECT_EQ(modes, std::vector<fs::perms>{fs::perms(0600)});
     EXPECT_EQ(fs::status(ScoreFile::FileName).permissions(), fs::perms(0644));
+}
+
+// Other users' files, however many, cost a save nothing: the clean-up looks at a file only when
+// its name is one that a save of this file leaves behind.
+TEST(ScoreFileCleanUp, looksAtNoFileOfAnotherName) {
+    ScratchDirectory directory;
+    Write(ScoreFile::FileName, OldBytes);
+    auto looksOfASave = [] {
+        const Armed armed;
+        EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        return std::ranges::count(armed.Made(), std::string("fstatat"));
+    };
+    const auto alone = looksOfASave();
+    for (int i = 0; i < 500; ++i) {
+        Write("foreign-" + std::to_string(i), Notes);
+    }
+    EXPECT_EQ(looksOfASave(), alone);
+}
+
+// A directory that the player may write but not read cannot be opened to be flushed: the file
+// system that holds the new file is flushed instead, so that a save reported survives a power cut.
+TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
+    ScratchDirectory directory;
+    Write(ScoreFile::FileName, OldBytes);
+    std::vector<std::string> calls;
+    {
+        const Armed armed;
+        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        calls = armed.Made();
+    }
+    // The last opening of a save is the directory's, for the flush.
+    const int flush =
+        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
+        1;
+    {
+        const Armed armed({{.call = flush, .error = EACCES}});
+        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        calls = armed.Made();
+    }
+    EXPECT_NE(std::find(calls.begin() + flush, calls.end(), "syncfs"), calls.end());
+    EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
+}
+
+// Between the look at a link and the reading of its target, another user replaces the link with
+// their own, which has the removed link's number: the file system hands out the lowest free number,
+// so new links are made until one has it.
+TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
+    ScratchDirectory directory;
+    fs::create_directory("games");
+    Write("games/table.dat", OldBytes);
+    Write("victim", Notes);
+    fs::create_symlink("table.dat", "games/scores.dat");
+    const fs::path file = fs::path("games") / ScoreFile::FileName;
+    std::vector<std::string> calls;
+    {
+        const Armed armed;
+        ASSERT_FALSE(ScoreFile::Write(file, Filled("Emil", 40)).has_value());
+        calls = armed.Made();
+    }
+    auto replace = [] {
+        struct stat looked {};
+        ASSERT_EQ(lstat("games/scores.dat", &looked), 0);
+        fs::remove("games/scores.dat");
+        for (int made = 0; made < 1000; ++made) {
+            const fs::path planted = "games/planted-" + std::to_string(made);
+            fs::create_symlink("../victim", planted);
+            struct stat status {};
+            if (lstat(planted.c_str(), &status) == 0 && status.st_ino == looked.st_ino) {
+                ASSERT_EQ(lchown(planted.c_str(), 65533, 65533), 0);
+                fs::rename(planted, "games/scores.dat");
+                return;
+            }
+        }
+        fs::create_symlink("../victim", "games/scores.dat");
+        ASSERT_EQ(lchown("games/scores.dat", 65533, 65533), 0);
+    };
+    const auto readLink = std::ranges::find(calls, "readlinkat");
+    ASSERT_NE(readLink, calls.end());
+    std::optional<ScoreFileError> error;
+    {
+        const Armed armed({{.call = static_cast<int>(readLink - calls.begin()), .before = replace}});
+        error = ScoreFile::Write(file, NewTables);
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Message, "File access denied");
+    EXPECT_EQ(Read("victim"), Notes);
+    EXPECT_EQ(Read("games/table.dat"), OldBytes);
 }

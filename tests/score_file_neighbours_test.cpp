@@ -13,8 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
@@ -59,6 +63,10 @@ protected:
         fs::permissions("home/locked", fs::perms(0555));
         fs::create_directory("shared");
         fs::permissions("shared", fs::perms(01777));
+        fs::create_directory("open");
+        fs::permissions("open", fs::perms(0777));
+        fs::create_directory("links");
+        PlayerProcess::GiveToPlayer("links");
         home_ = fs::absolute("home");
     }
 
@@ -67,32 +75,66 @@ protected:
         fs::permissions("home/locked", fs::perms(0755), ignored);
     }
 
+    // Plays the neighbour in a process of its own, which ends when `plays` returns whether all went well.
+    static pid_t StartNeighbour(const std::function<bool()>& plays) {
+        const pid_t neighbour = fork();
+        if (neighbour == 0) {
+            alarm(120);
+            _exit(PlayerProcess::BecomeNeighbour() && plays() ? 0 : 1);
+        }
+        return neighbour;
+    }
+
+    static bool EndedWell(pid_t neighbour) {
+        int status = 0;
+        return waitpid(neighbour, &status, 0) == neighbour && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     ScratchDirectory directory_;
     fs::path home_;
 };
 
+// Whose link is planted: the neighbour's own, or one of the player's, moved in from elsewhere or
+// given a second name there.
+enum class Planted { Neighbours, Players, PlayersSecondName };
+
 struct PlantedLink {
     const char* what;
-    std::vector<std::tuple<fs::path, fs::path, bool>> links; // in shared/, where it points, the neighbour's
+    const char* folder; // "shared" has the sticky bit, "open" lets anyone move anyone's names
+    std::vector<std::tuple<fs::path, fs::path, Planted>> links; // name, where it points, whose
 };
 
 void PrintTo(const PlantedLink& c, std::ostream* out) {
     *out << c.what;
 }
 
-class PlantedLinks : public ScoreFileNeighbours, public ::testing::WithParamInterface<PlantedLink> {};
+class PlantedLinks : public ScoreFileNeighbours, public ::testing::WithParamInterface<PlantedLink> {
+protected:
+    void Plant(const fs::path& path, const fs::path& target, Planted whose) {
+        const fs::path pointsAt = target.is_relative() ? target : home_ / target.relative_path();
+        if (whose != Planted::PlayersSecondName) {
+            fs::create_symlink(pointsAt, path);
+            whose == Planted::Neighbours ? PlayerProcess::GiveToNeighbour(path)
+                                         : PlayerProcess::GiveToPlayer(path);
+            return;
+        }
+        const fs::path own = "links" / path.filename();
+        fs::create_symlink(pointsAt, own);
+        PlayerProcess::GiveToPlayer(own);
+        ASSERT_EQ(linkat(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), 0), 0); // the link, not its target
+    }
+};
 
 } // namespace
 
 TEST_P(PlantedLinks, areRefusedAndNoFileAnywhereIsReadOrChanged) {
-    for (const auto& [link, target, neighbours] : GetParam().links) {
-        const fs::path path = "shared" / link;
-        fs::create_symlink(target.is_relative() ? target : home_ / target.relative_path(), path);
-        neighbours ? PlayerProcess::GiveToNeighbour(path) : PlayerProcess::GiveToPlayer(path);
+    const std::string folder = GetParam().folder;
+    for (const auto& [link, target, whose] : GetParam().links) {
+        Plant(folder / link, target, whose);
     }
-    EXPECT_EQ(PlayerProcess::Run([] {
+    EXPECT_EQ(PlayerProcess::Run([&] {
                   Report report;
-                  report.Expect(chdir("shared") == 0, "enters the shared directory");
+                  report.Expect(chdir(folder.c_str()) == 0, "enters the shared directory");
                   GameState state(1);
                   const auto loaded = state.InitScores();
                   report.Expect(loaded && loaded->Message == "File access denied", "the load is refused");
@@ -107,17 +149,28 @@ TEST_P(PlantedLinks, areRefusedAndNoFileAnywhereIsReadOrChanged) {
     EXPECT_EQ(Read("home/locked/big"), Bytes(1000000, 'b'));
     EXPECT_EQ(Listing("home"), (std::vector<std::string>{"locked", "victim"}));
     EXPECT_EQ(Listing("home/locked"), std::vector<std::string>{"big"});
-    EXPECT_EQ(Listing("shared").size(), GetParam().links.size());
+    EXPECT_EQ(Listing(folder).size(), GetParam().links.size());
 }
+
+constexpr Planted Neighbours = Planted::Neighbours;
 
 INSTANTIATE_TEST_SUITE_P(
     ByAnotherUser, PlantedLinks,
-    ::testing::Values(PlantedLink{"to a file the player may replace", {{"scores.dat", "/victim", true}}},
-                      PlantedLink{"to a file in a directory the player cannot write",
-                                  {{"scores.dat", "/locked/big", true}}},
-                      PlantedLink{"dangling into the player's home", {{"scores.dat", "/nothing", true}}},
-                      PlantedLink{"on the way of the player's own link",
-                                  {{"scores.dat", "hop/victim", false}, {"hop", "/", true}}}));
+    ::testing::Values(
+        PlantedLink{"to a file the player may replace", "shared", {{"scores.dat", "/victim", Neighbours}}},
+        PlantedLink{"to a file in a directory the player cannot write",
+                    "shared",
+                    {{"scores.dat", "/locked/big", Neighbours}}},
+        PlantedLink{"dangling into the player's home", "shared", {{"scores.dat", "/nothing", Neighbours}}},
+        PlantedLink{"on the way of the player's own link",
+                    "shared",
+                    {{"scores.dat", "hop/victim", Planted::Players}, {"hop", "/", Neighbours}}},
+        PlantedLink{"the player's own, moved where anyone may move names",
+                    "open",
+                    {{"scores.dat", "/victim", Planted::Players}}},
+        PlantedLink{"a second name of the player's own link",
+                    "shared",
+                    {{"scores.dat", "/victim", Planted::PlayersSecondName}}}));
 
 // A link of the player's own in a shared directory, say into a synced folder, is followed.
 TEST_F(ScoreFileNeighbours, thePlayersOwnLinkInASharedDirectoryIsFollowed) {
@@ -167,20 +220,18 @@ TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
     Pipe held;
     Pipe release;
     Pipe released;
-    const pid_t holder = fork();
-    ASSERT_NE(holder, -1);
-    if (holder == 0) {
-        alarm(120);
-        const int file = PlayerProcess::BecomeNeighbour() ? open("home/scores.dat", O_RDONLY) : -1;
+    const pid_t holder = StartNeighbour([&] {
+        const int file = open("home/scores.dat", O_RDONLY);
         if (file == -1 || flock(file, LOCK_SH) != 0) {
-            _exit(1);
+            return false;
         }
         held.Signal();
         release.Await();
         close(file);
         released.Signal();
-        _exit(0);
-    }
+        return true;
+    });
+    ASSERT_NE(holder, -1);
     ASSERT_TRUE(held.Await());
     EXPECT_EQ(PlayerProcess::Run([&] {
                   Report report;
@@ -197,17 +248,79 @@ TEST_F(ScoreFileNeighbours, aLockHeldByAReaderMakesTheSaveSayTheFileIsInUse) {
                   return report.Text();
               }),
               "");
-    int status = 0;
-    EXPECT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(EndedWell(holder));
     EXPECT_EQ(CountOf("Ida", "home/scores.dat"), 1);
+}
+
+namespace {
+
+// The neighbour, in a directory where anyone may move names, keeps a lock on "scores.dat" and now
+// and then renames a locked copy over it before letting go of the old one: every attempt of a save
+// waits for a lock, and finds the file replaced once it has it.
+bool SwapLockedCopies(Pipe& racing, Pipe& stop, Pipe& stopped) {
+    int current = open("open/scores.dat", O_RDWR);
+    if (current == -1 || flock(current, LOCK_EX) != 0) {
+        return false;
+    }
+    racing.Signal();
+    std::array<unsigned char, ScoreFile::FileSize> bytes;
+    while (!stop.Take()) {
+        const int copy = open("open/racer.new", O_RDWR | O_CREAT | O_EXCL, 0666);
+        if (copy == -1 || pread(current, bytes.data(), bytes.size(), 0) != ssize_t{bytes.size()} ||
+            pwrite(copy, bytes.data(), bytes.size(), 0) != ssize_t{bytes.size()} || fchmod(copy, 0666) != 0 ||
+            flock(copy, LOCK_EX) != 0 || rename("open/racer.new", "open/scores.dat") != 0) {
+            return false;
+        }
+        close(std::exchange(current, copy));
+        usleep(20000);
+    }
+    close(current);
+    stopped.Signal();
+    return true;
+}
+
+} // namespace
+
+// However often the file is replaced under it, a save ends within one deadline and says the file is
+// in use; its entry goes into the file, once, with the next save after the neighbour stops.
+TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
+    Write("open/scores.dat", Saved(OnDisk));
+    PlayerProcess::GiveToNeighbour("open/scores.dat");
+    fs::permissions("open/scores.dat", fs::perms(0666));
+    Pipe racing;
+    Pipe stop;
+    Pipe stopped;
+    const pid_t racer = StartNeighbour([&] { return SwapLockedCopies(racing, stop, stopped); });
+    ASSERT_NE(racer, -1);
+    ASSERT_TRUE(racing.Await());
+    EXPECT_EQ(PlayerProcess::Run([&] {
+                  Report report;
+                  alarm(60); // saves that never end fail the check instead of holding up the run
+                  report.Expect(chdir("open") == 0, "enters the open directory");
+                  GameState state(1);
+                  report.Expect(!state.InitScores().has_value(), "loads");
+                  EndGame(state, 777);
+                  for (int save = 0; save < 3; ++save) {
+                      const auto started = std::chrono::steady_clock::now();
+                      const auto saved = state.SaveScores();
+                      const auto took = std::chrono::steady_clock::now() - started;
+                      report.Expect(saved && saved->Message == "File in use",
+                                    "the save says the file is in use");
+                      report.Expect(took < std::chrono::seconds(3), "the save ends within three seconds");
+                  }
+                  stop.Signal();
+                  report.Expect(stopped.Await(), "the neighbour stops");
+                  report.Expect(!state.SaveScores().has_value(), "the next save succeeds");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_TRUE(EndedWell(racer));
+    EXPECT_EQ(CountOf("Ida", "open/scores.dat"), 1);
 }
 
 // In a directory that everyone may write, files of leftover names may be anyone's, or not
 // leftovers at all: the clean-up removes only the player's own of the exact pattern.
 TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftovers) {
-    fs::create_directory("open");
-    fs::permissions("open", fs::perms(0777));
     for (const char* name : {"scores.dat", "scores.dat.0123abcd.new", "scores.dat.my-notes.new",
                              "scores.dat.89abcdef.new", "scores.dat.89ABCDEF.new"}) {
         Write(fs::path("open") / name, name == std::string("scores.dat") ? Saved(OnDisk) : Notes);
