@@ -74,7 +74,7 @@ TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
                 << caption.toStdString() << ": " << left << " to " << right;
             ModalScript::PressOk(dialog);
         });
-        ShowGameOver(nullptr, caption);
+        ShowGameOver(nullptr, caption, "Endstand: 0 Punkte.");
         EXPECT_TRUE(dialogs.Done());
     }
 }
@@ -111,7 +111,7 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
             << ::testing::PrintToString(frame);
         ModalScript::TypeName(dialog, "Jürgen");
     });
-    EXPECT_EQ(AskForName(), QString("Jürgen"));
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), QString("Jürgen"));
 }
 
 // Enter held down from the last move repeats into the prompt; it must not answer it with an empty
@@ -132,13 +132,13 @@ TEST(NamePrompt, ignoresAHeldEnterButNotAFreshOne) {
         EXPECT_EQ(field->text(), "Ole") << "a held Backspace still deletes";
         press(Qt::Key_Return, false);
     });
-    EXPECT_EQ(AskForName(), QString("Ole"));
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), QString("Ole"));
 }
 
 TEST(NamePrompt, givesNothingWhenCancelled) {
     ModalScript dialogs;
     dialogs.Then(&ModalScript::Cancel);
-    EXPECT_EQ(AskForName(), std::nullopt);
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), std::nullopt);
 }
 
 } // namespace
