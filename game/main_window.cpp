@@ -38,12 +38,13 @@ QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
 }
 
-// What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
-QString CellDescription(int n, int color) {
-    return QString("Zeile %1, Spalte %2: %3")
-        .arg(Grid::Row(n) + 1)
-        .arg(Grid::Column(n) + 1)
-        .arg(QString::fromUtf8(TileColors[color].Name));
+// Where a screen reader says a cell is, e.g. "Zeile 12, Spalte 1".
+QString CellPlace(int n) {
+    return QString("Zeile %1, Spalte %2").arg(Grid::Row(n) + 1).arg(Grid::Column(n) + 1);
+}
+
+QString ColorName(int color) {
+    return QString::fromUtf8(TileColors[color].Name);
 }
 
 // The key's choice of symbols, kept in the user's settings across starts.
@@ -158,8 +159,13 @@ void TForm1::CreateBoard() {
 
 void TForm1::ExposeBoard() {
     TBoardPanel::Reading reading;
-    reading.Name = [this](int n) { return CellDescription(n, state_.Board()[n].Color); };
-    reading.Description = [this](int n) { return GroupDescription(n, state_.PreviewGroup(n)); };
+    // A screen reader reads a whole row by the cells' names when the cursor changes rows, so a
+    // name is just the colour; the focused cell's description tells where it is and its group.
+    reading.Name = [this](int n) { return ColorName(state_.Board()[n].Color); };
+    reading.Description = [this](int n) {
+        const QString group = GroupDescription(n, state_.PreviewGroup(n));
+        return group.isEmpty() ? CellPlace(n) : CellPlace(n) + ", " + group;
+    };
     reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
     reading.CurrentCell = [this] { return cursor_->Cell(); };
     Panel1->SetReading(std::move(reading));
@@ -249,9 +255,13 @@ void TForm1::DescribeCursor() {
 }
 
 QString TForm1::CellReading(int n) {
+    return CellPlace(n) + ": " + TileReading(n);
+}
+
+QString TForm1::TileReading(int n) {
     const QString group = GroupDescription(n, state_.PreviewGroup(n));
-    const QString cell = CellDescription(n, state_.Board()[n].Color);
-    return group.isEmpty() ? cell : cell + ", " + group;
+    const QString color = ColorName(state_.Board()[n].Color);
+    return group.isEmpty() ? color : color + ", " + group;
 }
 
 QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) const {
@@ -318,7 +328,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
                         .arg(state_.Score() - before)
                         .arg(state_.Score())
                         .arg(state_.Remaining()) +
-                    (over ? QString("Spielende.") : CellReading(cursor_->Cell())));
+                    (over ? QString("Spielende.") : "Hier: " + TileReading(cursor_->Cell())));
     if (over) {
         EndGame();
     }

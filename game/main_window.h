@@ -73,6 +73,8 @@ private:
     void DescribeCursor();
     // What a screen reader says of cell n: its row, column and colour, and its group if any.
     QString CellReading(int n);
+    // The same without the row and column, e.g. "rot, 3 Felder, 9 Punkte".
+    QString TileReading(int n);
     // What a screen reader says of cell n's group, given the rules' preview of it: its size and
     // worth, or that the tile stands alone.
     QString GroupDescription(int n, std::optional<std::int32_t> groupSize) const;

@@ -67,6 +67,8 @@ TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
                     text = label;
             }
             ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->accessibleName(), "Game Over ! Endstand: 0 Punkte.")
+                << "a screen reader hears the score";
             const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect band(0, text->mapTo(box, QPoint()).y(), box->width(), text->height());
             const auto [left, right] = InkColumns(shown, band);
@@ -94,6 +96,8 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
         EXPECT_EQ(prompt->text(), "Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben Sie "
                                   "Ihren Namen ein (max. 12 Zeichen):");
         EXPECT_GE(prompt->height(), 2 * prompt->fontMetrics().lineSpacing()) << "on more than one line";
+        EXPECT_EQ(prompt->accessibleName(), prompt->text() + " Endstand: 9 Punkte.")
+            << "a screen reader hears the score";
         EXPECT_LE(prompt->geometry().bottom(), field->geometry().top());
         EXPECT_TRUE(input->rect().contains(prompt->geometry()));
         EXPECT_EQ(field->text(), "");

@@ -23,6 +23,8 @@ import threading
 import time
 
 WAIT_SECONDS = 60
+MAX_KEYS_PER_MOVE = 3
+MAX_MEDIAN_WORDS = 25
 PLAYER_NAME = "Leser"
 PANEL_CONTROLS = ("Neues Spiel", "normal", "Info", "Bestenliste", "Beenden")
 # What a move's result says, e.g. "+12 Punkte, Stand 140, 180 Restfelder".
@@ -159,13 +161,14 @@ def tour_side_panel(player):
         if control == "normal":
             player.press_and_hear("Down", "the level schwer", contains("schwer"))
             player.press_and_hear("Up", "the level normal", contains("normal"))
-    return player.press_and_hear("Tab", "the board's cell", lambda said: "Zeile" in said)
+    player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
+    player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
 
 
 def play_moves(player):
     """Plays until the game ends; the moves as (keys, words, utterances) and the last result."""
     moves = []
-    cell = player.hear("the cell and its group", lambda said: "Felder" in said or "steht allein" in said)
+    cell = player.orca.spoken[player.mark - 1]
     result = None
     while True:
         keys_before, start = player.keys, player.mark
@@ -191,27 +194,39 @@ def finish(player, score):
     for character in PLAYER_NAME:
         player.key(character)
     player.key("Return")
-    scores = player.mark
     player.hear("the high score entry", lambda said: PLAYER_NAME in said and str(score) in said)
     ending = player.orca.heard(start)
     player.key("Return")
     player.hear("the main window again", contains("Zorbel"))
+    return ending
+
+
+def after_the_end(player):
+    """The keys that tell what they did although nothing moves: F3 with no group left, the
+    symbols on and off, and a new game; then Ctrl+Q ends the program."""
+    player.press_and_hear("F3", "that no tile has a partner", contains("Kein Feld hat mehr einen Partner"))
+    player.press_and_hear("F2", "the symbols on", contains("Symbole an"))
+    player.press_and_hear("F2", "the symbols off", contains("Symbole aus"))
+    player.press_and_hear("ctrl+n", "the new game", contains("Neues Spiel, Level normal, 240 Restfelder"))
     player.key("ctrl+q")
     if player.game.wait(WAIT_SECONDS) != 0:
         raise Lost(f"Ctrl+Q ended the program with exit status {player.game.returncode}")
-    return ending, player.orca.heard(scores)
 
 
 def report(moves, ending):
-    keys = sum(move[0] for move in moves)
-    print(f"{len(moves)}/{len(moves)} Züge gehört, {keys} Tasten, {keys / len(moves):.2f} je Zug, "
-          f"im Median {statistics.median(move[1] for move in moves)} gesprochene Wörter je Zug")
+    """Prints the figures and the speech of a move with F3 and of the end; true when both figures
+    keep within their limits."""
+    keys = sum(move[0] for move in moves) / len(moves)
+    median = statistics.median(move[1] for move in moves)
+    print(f"{len(moves)}/{len(moves)} Züge gehört, {keys:.2f} Tasten je Zug (höchstens {MAX_KEYS_PER_MOVE}), "
+          f"im Median {median} gesprochene Wörter je Zug (höchstens {MAX_MEDIAN_WORDS})")
     print("Ein Zug, wie Orca ihn sprach:")
     for text in max(moves, key=lambda move: move[0])[2]:
         print(f"  {text}")
     print("Das Spielende, wie Orca es sprach:")
     for text in ending:
         print(f"  {text}")
+    return keys <= MAX_KEYS_PER_MOVE and median <= MAX_MEDIAN_WORDS
 
 
 def start_desktop(work):
@@ -237,9 +252,9 @@ def main():
         player.mark = len(orca.spoken)
         tour_side_panel(player)
         moves, score = play_moves(player)
-        ending, _ = finish(player, score)
-        report(moves, ending)
-        return 0
+        ending = finish(player, score)
+        after_the_end(player)
+        return 0 if report(moves, ending) else 1
     except Lost as lost:
         print(f"Nicht nach Gehör zu Ende gespielt: {lost}")
         print("Zuletzt gehört:")

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The width of a raised tile's light and dark edges.
+constexpr int Bevel = 3;
+
 enum class Shade { Black, White, Untouched, Blended };
 
 Shade ShadeOf(QRgb pixel) {
@@ -65,16 +68,17 @@ TEST(DrawCursorFrame, drawsTwoEvenRingsOfWholeDevicePixelsAtEveryRatio) {
     }
 }
 
-// The frame is seen at a glance on every tile, with or without symbols, and on an empty cell: all
-// round the tile, every line from its edge towards its centre crosses two neighbouring pixels that
-// the frame changed by a contrast ratio of at least 3:1, as a two-pixel outline of that contrast
-// would.
+// The frame is seen at a glance on every tile, with or without symbols, and on an empty cell: along
+// every side, every line from the edge towards the centre crosses two neighbouring pixels that the
+// frame changed by a contrast ratio of at least 3:1, as a two-pixel outline of that contrast would.
+// (The lines start beside the three-pixel corner squares, where a tile's light and dark edges meet
+// and the outline turns from one ring to the other.)
 TEST(DrawCursorFrame, outlinesEveryTileAllRoundWithAContrastOfThreeToOne) {
     for (const bool symbols : {false, true}) {
         const TImageList pictures = CreateTileImages(symbols);
         for (int picture = 0; picture < pictures.Count(); ++picture) {
             const QImage tile = pictures.Draw(picture, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
-            QImage framed = tile;
+            QImage framed = tile.copy();
             QPainter painter(&framed);
             DrawCursorFrame(painter, framed.rect());
             painter.end();
@@ -82,7 +86,7 @@ TEST(DrawCursorFrame, outlinesEveryTileAllRoundWithAContrastOfThreeToOne) {
                 return ContrastRatio(tile.pixel(at), framed.pixel(at)) >= 3.0;
             };
             const int last = TileSize - 1;
-            for (int along = 0; along < TileSize; ++along) {
+            for (int along = Bevel; along < TileSize - Bevel; ++along) {
                 // From the top, the bottom, the left and the right edge inwards.
                 const std::pair<QPoint, QPoint> lines[] = {{{along, 0}, {0, 1}},
                                                            {{along, last}, {0, -1}},

@@ -75,8 +75,9 @@ QRgb SymbolTone(QRgb face) {
 } // namespace
 
 double ContrastRatio(QRgb a, QRgb b) {
-    const auto [darker, lighter] = std::minmax(Luminance(a), Luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 TImageList CreateTileImages(bool symbols) {
