@@ -162,14 +162,22 @@ def tour_side_panel(player):
             player.press_and_hear("Down", "the level schwer", contains("schwer"))
             player.press_and_hear("Up", "the level normal", contains("normal"))
     player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
-    player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
+    return player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
 
 
-def play_moves(player):
-    """Plays until the game ends; the moves as (keys, words, utterances) and the last result."""
+def read_title_and_status_bar(player):
+    """Orca's own commands: Insert+Enter on the keypad reads the title, pressed twice quickly the
+    status bar."""
+    player.press_and_hear("Insert+KP_Enter", "the window's title", contains("Zorbel"))
+    player.key("Insert+KP_Enter")
+    player.key("Insert+KP_Enter")
+    player.hear("the status bar", contains("Restfelder"))
+
+
+def play_moves(player, cell):
+    """Plays from what was last heard of the cell under the frame until the game ends; the moves
+    as (keys, words, utterances) and the final score."""
     moves = []
-    cell = player.orca.spoken[player.mark - 1]
-    result = None
     while True:
         keys_before, start = player.keys, player.mark
         if "Felder" not in cell:
@@ -250,9 +258,10 @@ def main():
         orca.wait_for("that it started", contains("Screen reader on"), 0)
         player = Player(orca, program)
         player.mark = len(orca.spoken)
-        tour_side_panel(player)
-        moves, score = play_moves(player)
-        ending = finish(player, score)
+        cell = tour_side_panel(player)
+        read_title_and_status_bar(player)
+        moves, score = play_moves(player, cell)
+        ending = moves[-1][2] + finish(player, score)
         after_the_end(player)
         return 0 if report(moves, ending) else 1
     except Lost as lost:
