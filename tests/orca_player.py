@@ -161,13 +161,15 @@ def tour_side_panel(player):
         if control == "normal":
             player.press_and_hear("Down", "the level schwer", contains("schwer"))
             player.press_and_hear("Up", "the level normal", contains("normal"))
+            read_title_and_status_bar(player)
     player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
     return player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
 
 
 def read_title_and_status_bar(player):
     """Orca's own commands: Insert+Enter on the keypad reads the title, pressed twice quickly the
-    status bar."""
+    status bar. Where Orca does not answer Qt's question in time, Qt takes the key as its own:
+    here, on a level option, Enter does nothing."""
     player.press_and_hear("Insert+KP_Enter", "the window's title", contains("Zorbel"))
     player.key("Insert+KP_Enter")
     player.key("Insert+KP_Enter")
@@ -228,8 +230,9 @@ def report(moves, ending):
     median = statistics.median(move[1] for move in moves)
     print(f"{len(moves)}/{len(moves)} Züge gehört, {keys:.2f} Tasten je Zug (höchstens {MAX_KEYS_PER_MOVE}), "
           f"im Median {median} gesprochene Wörter je Zug (höchstens {MAX_MEDIAN_WORDS})")
-    print("Ein Zug, wie Orca ihn sprach:")
-    for text in max(moves, key=lambda move: move[0])[2]:
+    print("Ein Zug mit F3, wie Orca ihn sprach:")
+    for text in min((move for move in moves if move[0] == 2), key=lambda move: abs(move[1] - median),
+                    default=moves[-1])[2]:
         print(f"  {text}")
     print("Das Spielende, wie Orca es sprach:")
     for text in ending:
@@ -259,7 +262,6 @@ def main():
         player = Player(orca, program)
         player.mark = len(orca.spoken)
         cell = tour_side_panel(player)
-        read_title_and_status_bar(player)
         moves, score = play_moves(player, cell)
         ending = moves[-1][2] + finish(player, score)
         after_the_end(player)
