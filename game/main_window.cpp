@@ -162,10 +162,7 @@ void TForm1::ExposeBoard() {
     // A screen reader reads a whole row by the cells' names when the cursor changes rows, so a
     // name is just the colour; the focused cell's description tells where it is and its group.
     reading.Name = [this](int n) { return ColorName(state_.Board()[n].Color); };
-    reading.Description = [this](int n) {
-        const QString group = GroupDescription(n, state_.PreviewGroup(n));
-        return group.isEmpty() ? CellPlace(n) : CellPlace(n) + ", " + group;
-    };
+    reading.Description = [this](int n) { return WithGroup(CellPlace(n), n); };
     reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
     reading.CurrentCell = [this] { return cursor_->Cell(); };
     Panel1->SetReading(std::move(reading));
@@ -259,9 +256,20 @@ QString TForm1::CellReading(int n) {
 }
 
 QString TForm1::TileReading(int n) {
+    return WithGroup(ColorName(state_.Board()[n].Color), n);
+}
+
+QString TForm1::WithGroup(const QString& text, int n) {
     const QString group = GroupDescription(n, state_.PreviewGroup(n));
-    const QString color = ColorName(state_.Board()[n].Color);
-    return group.isEmpty() ? color : color + ", " + group;
+    return group.isEmpty() ? text : text + ", " + group;
+}
+
+QString TForm1::MoveReading(std::int32_t points, bool over) {
+    const QString result = QString("+%1 Punkte, Stand %2, %3 Restfelder. ")
+                               .arg(points)
+                               .arg(state_.Score())
+                               .arg(state_.Remaining());
+    return result + (over ? QString("Spielende.") : "Hier: " + TileReading(cursor_->Cell()));
 }
 
 QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) const {
@@ -324,11 +332,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     const bool over = state_.FinishRemoval();
     ShowStatus(over);
     // The cell under the cursor keeps the focus, so a screen reader is told what now lies there.
-    announcer_->Say(QString("+%1 Punkte, Stand %2, %3 Restfelder. ")
-                        .arg(state_.Score() - before)
-                        .arg(state_.Score())
-                        .arg(state_.Remaining()) +
-                    (over ? QString("Spielende.") : "Hier: " + TileReading(cursor_->Cell())));
+    announcer_->Say(MoveReading(state_.Score() - before, over));
     if (over) {
         EndGame();
     }

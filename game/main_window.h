@@ -75,6 +75,11 @@ private:
     QString CellReading(int n);
     // The same without the row and column, e.g. "rot, 3 Felder, 9 Punkte".
     QString TileReading(int n);
+    // The text, followed by cell n's group when it has one or stands alone.
+    QString WithGroup(const QString& text, int n);
+    // What a move that brought `points` did: the score, the tiles left and what now lies under the
+    // cursor, or that the game is over.
+    QString MoveReading(std::int32_t points, bool over);
     // What a screen reader says of cell n's group, given the rules' preview of it: its size and
     // worth, or that the tile stands alone.
     QString GroupDescription(int n, std::optional<std::int32_t> groupSize) const;
