@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "accessible_roles.h"
+#include "announcer.h"
 #include "board_panel.h"
 #include "cursor_targets.h"
 #include "end_of_game_dialogs.h"
@@ -36,12 +38,13 @@ QString AppTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
 }
 
-// What a screen reader says for a cell, e.g. "Zeile 12, Spalte 1: rot".
-QString CellDescription(int n, int color) {
-    return QString("Zeile %1, Spalte %2: %3")
-        .arg(Grid::Row(n) + 1)
-        .arg(Grid::Column(n) + 1)
-        .arg(QString::fromUtf8(TileColors[color].Name));
+// Where a screen reader says a cell is, e.g. "Zeile 12, Spalte 1".
+QString CellPlace(int n) {
+    return QString("Zeile %1, Spalte %2").arg(Grid::Row(n) + 1).arg(Grid::Column(n) + 1);
+}
+
+QString ColorName(int color) {
+    return QString::fromUtf8(TileColors[color].Name);
 }
 
 // The key's choice of symbols, kept in the user's settings across starts.
@@ -125,6 +128,9 @@ void TForm1::CreateControls() {
     StatusBar1->LabelPanel(ScoreCaption, ScorePanel);
     StatusBar1->LabelPanel(RemainingCaption, RemainingPanel);
     StatusBar1->LabelPanel(PreviewCaption, PreviewPanel);
+    announcer_ = new TAnnouncer(this);
+    ExposeAs(this, QAccessible::Window);
+    ExposeAs(StatusBar1, QAccessible::StatusBar);
     ChainTabOrder();
     Button1->setFocus();
 }
@@ -137,6 +143,7 @@ void TForm1::CreateBoard() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setGeometry(8, 8, 502, 302);
     Panel1->setFocusPolicy(Qt::TabFocus);
+    Panel1->setAccessibleName(QStringLiteral("Spielfeld"));
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
         tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
@@ -152,8 +159,10 @@ void TForm1::CreateBoard() {
 
 void TForm1::ExposeBoard() {
     TBoardPanel::Reading reading;
-    reading.Name = [this](int n) { return CellDescription(n, state_.Board()[n].Color); };
-    reading.Description = [this](int n) { return GroupDescription(n, state_.PreviewGroup(n)); };
+    // A screen reader reads a whole row by the cells' names when the cursor changes rows, so a
+    // name is just the colour; the focused cell's description tells where it is and its group.
+    reading.Name = [this](int n) { return ColorName(state_.Board()[n].Color); };
+    reading.Description = [this](int n) { return WithGroup(CellPlace(n), n); };
     reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
     reading.CurrentCell = [this] { return cursor_->Cell(); };
     Panel1->SetReading(std::move(reading));
@@ -166,6 +175,8 @@ void TForm1::CreateSidePanel() {
     RadioButton2 = Place<QRadioButton>(Panel3, "RadioButton2", LevelNames[1], {24, 66, 65, 17});
     RadioButton3 = Place<QRadioButton>(Panel3, "RadioButton3", LevelNames[2], {24, 94, 65, 17});
     RadioButton2->setChecked(true);
+    ExposeAs(Panel3, QAccessible::Pane);
+    ExposeOptionGroup(RadioGroup1, {RadioButton1, RadioButton2, RadioButton3});
     Button2 = Place<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
     Button4 = Place<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
     Button3 = Place<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
@@ -237,9 +248,28 @@ void TForm1::ShowImages() {
 }
 
 void TForm1::DescribeCursor() {
-    const int n = cursor_->Cell();
-    Panel1->setAccessibleName(CellDescription(n, state_.Board()[n].Color));
     Panel1->AnnounceCurrentCell();
+}
+
+QString TForm1::CellReading(int n) {
+    return CellPlace(n) + ": " + TileReading(n);
+}
+
+QString TForm1::TileReading(int n) {
+    return WithGroup(ColorName(state_.Board()[n].Color), n);
+}
+
+QString TForm1::WithGroup(const QString& text, int n) {
+    const QString group = GroupDescription(n, state_.PreviewGroup(n));
+    return group.isEmpty() ? text : text + ", " + group;
+}
+
+QString TForm1::MoveReading(std::int32_t points, bool over) {
+    const QString result = QString("+%1 Punkte, Stand %2, %3 Restfelder. ")
+                               .arg(points)
+                               .arg(state_.Score())
+                               .arg(state_.Remaining());
+    return result + (over ? QString("Spielende.") : "Hier: " + TileReading(cursor_->Cell()));
 }
 
 QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) const {
@@ -261,8 +291,8 @@ void TForm1::ShowScores() {
     for (int level = 1; level <= LevelCount; ++level) {
         for (int rank = 1; rank <= RanksPerLevel; ++rank) {
             const HighScoreEntry& entry = state_.HighScores()[level - 1][rank - 1];
-            Form3->NameLabel(level, rank)->setText(QString::fromStdString(Windows1252ToUtf8(entry.Name)));
-            Form3->PointsLabel(level, rank)->setText(QString::number(entry.Points));
+            Form3->ShowEntry(level, rank, QString::fromStdString(Windows1252ToUtf8(entry.Name)),
+                             entry.Points);
         }
     }
 }
@@ -285,17 +315,24 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
         }
         // The status bar keeps an older preview; a screen reader hears about a lone tile too.
         if (state_.Board()[n].Color != 0) {
-            Panel1->setAccessibleDescription("Vorschau: " + CellDescription(n, state_.Board()[n].Color) +
-                                             ", " + GroupDescription(n, groupSize));
+            const QString preview = "Vorschau: " + CellReading(n);
+            Panel1->setAccessibleDescription(preview);
+            announcer_->Say(preview);
         }
         return;
     }
+    const std::int32_t before = state_.Score();
     if (!state_.RemoveGroup(n)) {
+        if (state_.Board()[n].Color != 0) {
+            announcer_->Say(CellReading(n));
+        }
         return;
     }
     ShowImages();
     const bool over = state_.FinishRemoval();
     ShowStatus(over);
+    // The cell under the cursor keeps the focus, so a screen reader is told what now lies there.
+    announcer_->Say(MoveReading(state_.Score() - before, over));
     if (over) {
         EndGame();
     }
@@ -319,7 +356,13 @@ bool TForm1::BoardKeyPress(const QKeyEvent& key) {
         return true;
     }
     if (const std::optional<int> target = CursorTarget(key)) {
-        cursor_->MoveTo(*target);
+        if (*target != cursor_->Cell()) {
+            cursor_->MoveTo(*target);
+        } else {
+            // The cursor stays, so no cell takes the focus to tell the reader where it is.
+            const bool noPartner = key.key() == Qt::Key_F3 && !state_.HasPartner(*target);
+            announcer_->Say(noPartner ? QString("Kein Feld hat mehr einen Partner.") : CellReading(*target));
+        }
         return true;
     }
     const Qt::MouseButton button = ButtonOf(key);
@@ -381,15 +424,17 @@ void TForm1::ShowSymbols(bool on) {
 void TForm1::ToggleSymbols() {
     ShowSymbols(!symbols_);
     UserSettings().setValue(SymbolsKey, symbols_);
+    announcer_->Say(symbols_ ? QString("Symbole an") : QString("Symbole aus"));
 }
 
 // A failed save is shown and ends the turn; the new entry stays in memory for this run.
 void TForm1::EndGame() {
+    const QString score = QString("Endstand: %1 Punkte.").arg(state_.Score());
     if (!state_.IsHighScore()) {
-        ShowGameOver(this, AppTitle());
+        ShowGameOver(this, AppTitle(), score);
         return;
     }
-    const std::optional<QString> name = AskForName();
+    const std::optional<QString> name = AskForName(score);
     if (!name) {
         return;
     }
@@ -410,6 +455,10 @@ void TForm1::Button2Click() {
     InputHold::Scope turn(*hold_);
     InitGame();
     ShowImages();
+    announcer_->Say(QString("Neues Spiel, Level %1, %2 Restfelder. ")
+                        .arg(LevelNames[state_.Level() - 1])
+                        .arg(state_.Remaining()) +
+                    CellReading(cursor_->Cell()));
 }
 
 void TForm1::Button3Click() {

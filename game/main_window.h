@@ -16,6 +16,7 @@ class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
+class TAnnouncer;
 class TForm3;
 class TMultiImage;
 class TStatusBar;
@@ -68,8 +69,17 @@ private:
     bool BoardKeyPress(const QKeyEvent& key);
     // The cell a board key other than the arrows takes the cursor to.
     std::optional<int> CursorTarget(const QKeyEvent& key) const;
-    // The board's accessible name: where the cursor is and what it holds; a screen reader is told.
+    // Tells a screen reader where the cursor is: its cell takes the focus.
     void DescribeCursor();
+    // What a screen reader says of cell n: its row, column and colour, and its group if any.
+    QString CellReading(int n);
+    // The same without the row and column, e.g. "rot, 3 Felder, 9 Punkte".
+    QString TileReading(int n);
+    // The text, followed by cell n's group when it has one or stands alone.
+    QString WithGroup(const QString& text, int n);
+    // What a move that brought `points` did: the score, the tiles left and what now lies under the
+    // cursor, or that the game is over.
+    QString MoveReading(std::int32_t points, bool over);
     // What a screen reader says of cell n's group, given the rules' preview of it: its size and
     // worth, or that the tile stands alone.
     QString GroupDescription(int n, std::optional<std::int32_t> groupSize) const;
@@ -92,6 +102,7 @@ private:
     TBoardPanel* Panel1;
     std::vector<TMultiImage*> tiles_; // tile n - 1 shows cell n
     TTileCursor* cursor_;
+    TAnnouncer* announcer_;
     QFrame* Panel3;
     QGroupBox* RadioGroup1;
     QRadioButton* RadioButton1;

@@ -12,9 +12,13 @@ game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig
 package_packages=("${game_packages[@]}" file)
 # A whole game played through the accessibility bus, as a screen reader user would.
 screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
+# A whole game played by ear with Debian's screen reader, Orca, under a window manager, its speech
+# going through speech-dispatcher to libao's null driver.
+orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-dispatcher
+    speech-dispatcher-audio-plugins libao4 openbox)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
 # Wayland compositor), the sanitizers and the fuzzer.
-test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" libgtest-dev libgmock-dev
+test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}" libgtest-dev libgmock-dev
     libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 

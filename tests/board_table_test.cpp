@@ -1,6 +1,7 @@
 #include "board_fixture.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
+#include "modal_script.h"
 #include "multi_image.h"
 #include "qt_printers.h"
 #include "status_bar.h"
@@ -13,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int BottomLeft = 221;
@@ -24,8 +30,8 @@ const char* const ColorNames[] = {"leer", "rot", "blau", "grün", "gelb", "pink"
 // The board as a screen reader reads it, through the accessibility interfaces alone.
 class BoardTableTest : public MainWindowFixture {
 protected:
-    void Start() {
-        MainWindowFixture::Start();
+    void Start(std::optional<bool> symbols = std::nullopt) {
+        MainWindowFixture::Start(symbols);
         QApplication::setActiveWindow(form1_.get());
         table_ = QAccessible::queryAccessibleInterface(Find<QWidget>("Panel1"));
         ASSERT_NE(table_, nullptr);
@@ -56,10 +62,12 @@ protected:
             EXPECT_EQ(cell, Cell(n)) << n;
             EXPECT_EQ(cell->role(), QAccessible::Cell);
             EXPECT_EQ(table_->indexOfChild(cell), n - 1);
-            EXPECT_EQ(cell->text(QAccessible::Name), QString("Zeile %1, Spalte %2: %3")
-                                                         .arg(Grid::Row(n) + 1)
-                                                         .arg(Grid::Column(n) + 1)
-                                                         .arg(ColorNames[board[n].Color]));
+            EXPECT_EQ(cell->text(QAccessible::Name), ColorNames[board[n].Color]);
+            EXPECT_TRUE(
+                cell->text(QAccessible::Description)
+                    .startsWith(
+                        QString("Zeile %1, Spalte %2").arg(Grid::Row(n) + 1).arg(Grid::Column(n) + 1)))
+                << n;
             const QRect onScreen(Tile(n)->mapToGlobal(QPoint(0, 0)), Tile(n)->size());
             EXPECT_EQ(cell->rect(), onScreen) << n;
             EXPECT_EQ(table_->childAt(onScreen.center().x(), onScreen.center().y()), cell) << n;
@@ -111,14 +119,15 @@ TEST_F(BoardTableTest, makesTheCursorsCellTheFocusedChild) {
     Key(Qt::Key_Up);
     Key(Qt::Key_Return);
     EXPECT_EQ(table_->focusChild(), Cell(202));
-    EXPECT_EQ(table_->focusChild()->text(QAccessible::Name), "Zeile 11, Spalte 2: leer");
+    EXPECT_EQ(table_->focusChild()->text(QAccessible::Name), "leer");
+    EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "Zeile 11, Spalte 2");
     Key(Qt::Key_Tab);
     EXPECT_EQ(table_->focusChild(), nullptr);
     EXPECT_FALSE(Cell(202)->state().focused);
 }
 
-// The cursor's cell tells its group; the board tells the points and tiles left after each move and
-// what a preview found, also for a tile that stands alone.
+// The cursor's cell tells where it is and its group; the board tells the points and tiles left after each
+// move and what a preview found, also for a tile that stands alone.
 TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
     Start();
     Play({"2", "111", "1233"});
@@ -127,10 +136,10 @@ TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
         int cell;
         QString group;
     } cases[] = {
-        {BottomLeft, "4 Felder, 16 Punkte"},
-        {BottomLeft + 1, "steht allein"},
-        {BottomLeft + 2, "2 Felder, 4 Punkte"},
-        {BottomLeft + 4, ""},
+        {BottomLeft, "Zeile 12, Spalte 1, 4 Felder, 16 Punkte"},
+        {BottomLeft + 1, "Zeile 12, Spalte 2, steht allein"},
+        {BottomLeft + 2, "Zeile 12, Spalte 3, 2 Felder, 4 Punkte"},
+        {BottomLeft + 4, "Zeile 12, Spalte 5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cell(c.cell)->text(QAccessible::Description), c.group) << c.cell;
@@ -145,7 +154,7 @@ TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
               "Vorschau: Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte");
     Key(Qt::Key_Return);
     EXPECT_EQ(board->text(QAccessible::Description), "Punkte: 16, Restfelder: 4");
-    EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "2 Felder, 4 Punkte")
+    EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "Zeile 12, Spalte 1, 2 Felder, 4 Punkte")
         << "blue fell next to blue";
 }
 
@@ -164,4 +173,128 @@ TEST_F(BoardTableTest, labelsTheStatusFiguresByTheirCaptions) {
         EXPECT_EQ(relations[0].first->object(), captionLabel);
         EXPECT_EQ(relations[0].first->text(QAccessible::Name), bar->PanelText(caption));
     }
+}
+
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == QEvent::Show;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+} // namespace
+
+// The cell under the cursor keeps the focus through a move, and a screen reader says nothing of a
+// cell that takes the focus it has: a notification, shown anew each time, says what the key did.
+// Keys that move the cursor leave it alone, since the new cell's focus says where it is.
+TEST_F(BoardTableTest, saysWhatEachKeyDidThatLeavesTheCursorWhereItWas) {
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct {
+        std::vector<std::string> board;
+        Keys keys;
+        int shown; // times the notification was shown
+        QString said;
+    } cases[] = {
+        {{"2", "111", "1233"}, {{Qt::Key_Right, {}}}, 0, ""},
+        {{"2", "111", "1233"},
+         {{Qt::Key_Right, {}}, {Qt::Key_Space, {}}},
+         1,
+         "Zeile 12, Spalte 2: blau, steht allein"},
+        {{"2", "111", "1233"},
+         {{Qt::Key_F10, Qt::ShiftModifier}},
+         1,
+         "Vorschau: Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte"},
+        {{"2", "111", "1233"},
+         {{Qt::Key_Return, {}}},
+         1,
+         "+16 Punkte, Stand 16, 4 Restfelder. Hier: blau, 2 Felder, 4 Punkte"},
+        {{"11"}, {{Qt::Key_Space, {}}}, 1, "+1004 Punkte, Stand 1004, 0 Restfelder. Spielende."},
+        {{"2", "111", "1233"}, {{Qt::Key_Home, {}}}, 1, "Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte"},
+        {{"2", "1"}, {{Qt::Key_F3, {}}}, 1, "Kein Feld hat mehr einen Partner."},
+        {{"2", "1"}, {{Qt::Key_F2, {}}}, 1, "Symbole an"},
+        {{"2", "1"}, {{Qt::Key_F2, {}}, {Qt::Key_F2, {}}}, 2, "Symbole aus"},
+    };
+    for (const auto& c : cases) {
+        Start(false);
+        Play(c.board);
+        dialogs_.Then(&ModalScript::Cancel);
+        auto* announcer = Find<QWidget>("Announcer");
+        ASSERT_NE(announcer, nullptr);
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+        EXPECT_EQ(notification->role(), QAccessible::Notification);
+        EXPECT_TRUE(announcer->geometry().isEmpty()) << "it takes no room on the screen";
+        EnterBoard();
+        ShowCounter shown;
+        announcer->installEventFilter(&shown);
+        for (const auto& [key, modifiers] : c.keys) {
+            Key(key, modifiers);
+        }
+        EXPECT_EQ(shown.Count(), c.shown) << c.said.toStdString();
+        if (!c.said.isEmpty()) {
+            EXPECT_EQ(notification->text(QAccessible::Name), c.said);
+        }
+        TearDown();
+    }
+}
+
+// A new game says its level, the tiles and the cell under the cursor.
+TEST_F(BoardTableTest, saysANewGame) {
+    Start();
+    auto* announcer = Find<QWidget>("Announcer");
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(announcer)
+                    ->text(QAccessible::Name)
+                    .startsWith("Neues Spiel, Level normal, 240 Restfelder. Zeile 12, Spalte 1: "));
+}
+
+// The window and its status bar, the side panel and the level choice show a screen reader what
+// they are: the panel holds the group, the group its options, named by the group's title.
+TEST_F(BoardTableTest, showsTheWindowTheSidePanelAndTheLevelGroupByTheirRoles) {
+    Start();
+    const auto interface = [this](const char* name) {
+        return QAccessible::queryAccessibleInterface(Find<QWidget>(name));
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form1_.get());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), form1_->windowTitle());
+    EXPECT_EQ(interface("StatusBar1")->role(), QAccessible::StatusBar);
+    EXPECT_EQ(interface("StatusBar1")->childCount(), TStatusBar::PanelCount);
+
+    QAccessibleInterface* panel = interface("Panel3");
+    QAccessibleInterface* group = interface("RadioGroup1");
+    EXPECT_EQ(panel->role(), QAccessible::Pane);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Level");
+    EXPECT_EQ(group->parent(), panel);
+    EXPECT_GE(panel->indexOfChild(group), 0);
+    QStringList panelChildren;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        panelChildren << panel->child(i)->object()->objectName();
+    }
+    panelChildren.sort();
+    EXPECT_EQ(panelChildren, QStringList({"Button1", "Button2", "Button3", "Button4", "RadioGroup1"}));
+
+    ASSERT_EQ(group->childCount(), 3);
+    const char* const options[] = {"leicht", "normal", "schwer"};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* option = group->child(i);
+        EXPECT_EQ(option->role(), QAccessible::RadioButton);
+        EXPECT_EQ(option->text(QAccessible::Name), options[i]);
+        EXPECT_EQ(option->parent(), group);
+        EXPECT_EQ(group->indexOfChild(option), i);
+        EXPECT_EQ(option->state().checked, i == 1) << options[i];
+        EXPECT_EQ(option, interface(QString("RadioButton%1").arg(i + 1).toLatin1().constData()));
+    }
+    group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(group->child(2)->state().checked) << "pressed as a screen reader presses it";
 }

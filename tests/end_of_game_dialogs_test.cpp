@@ -67,6 +67,8 @@ TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
                     text = label;
             }
             ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->accessibleName(), "Game Over ! Endstand: 0 Punkte.")
+                << "a screen reader hears the score";
             const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect band(0, text->mapTo(box, QPoint()).y(), box->width(), text->height());
             const auto [left, right] = InkColumns(shown, band);
@@ -74,7 +76,7 @@ TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
                 << caption.toStdString() << ": " << left << " to " << right;
             ModalScript::PressOk(dialog);
         });
-        ShowGameOver(nullptr, caption);
+        ShowGameOver(nullptr, caption, "Endstand: 0 Punkte.");
         EXPECT_TRUE(dialogs.Done());
     }
 }
@@ -94,6 +96,8 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
         EXPECT_EQ(prompt->text(), "Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben Sie "
                                   "Ihren Namen ein (max. 12 Zeichen):");
         EXPECT_GE(prompt->height(), 2 * prompt->fontMetrics().lineSpacing()) << "on more than one line";
+        EXPECT_EQ(prompt->accessibleName(), prompt->text() + " Endstand: 9 Punkte.")
+            << "a screen reader hears the score";
         EXPECT_LE(prompt->geometry().bottom(), field->geometry().top());
         EXPECT_TRUE(input->rect().contains(prompt->geometry()));
         EXPECT_EQ(field->text(), "");
@@ -111,7 +115,7 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
             << ::testing::PrintToString(frame);
         ModalScript::TypeName(dialog, "Jürgen");
     });
-    EXPECT_EQ(AskForName(), QString("Jürgen"));
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), QString("Jürgen"));
 }
 
 // Enter held down from the last move repeats into the prompt; it must not answer it with an empty
@@ -132,13 +136,13 @@ TEST(NamePrompt, ignoresAHeldEnterButNotAFreshOne) {
         EXPECT_EQ(field->text(), "Ole") << "a held Backspace still deletes";
         press(Qt::Key_Return, false);
     });
-    EXPECT_EQ(AskForName(), QString("Ole"));
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), QString("Ole"));
 }
 
 TEST(NamePrompt, givesNothingWhenCancelled) {
     ModalScript dialogs;
     dialogs.Then(&ModalScript::Cancel);
-    EXPECT_EQ(AskForName(), std::nullopt);
+    EXPECT_EQ(AskForName("Endstand: 9 Punkte."), std::nullopt);
 }
 
 } // namespace

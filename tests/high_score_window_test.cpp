@@ -119,6 +119,28 @@ TEST(HighScoreWindow, showsEntriesExactlyAsTyped) {
     }
 }
 
+// A screen reader skips single words; it reads each entry whole, with its level and rank, as the
+// name label, and leaves out the points label and the empty entries, which have no points.
+TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
+    TForm3 form;
+    const struct {
+        int level, rank;
+        QString name;
+        int points;
+        QString read;
+    } entries[] = {
+        {2, 1, "Leser", 866, "normal, Platz 1: Leser, 866 Punkte"},
+        {3, 5, "Zo&e", 77, "schwer, Platz 5: Zo&e, 77 Punkte"},
+        {1, 2, "------------", 0, ""},
+    };
+    for (const auto& e : entries) {
+        form.ShowEntry(e.level, e.rank, e.name, e.points);
+        EXPECT_EQ(form.NameLabel(e.level, e.rank)->text(), e.name);
+        EXPECT_EQ(form.PointsLabel(e.level, e.rank)->text(), QString::number(e.points));
+        EXPECT_EQ(form.NameLabel(e.level, e.rank)->accessibleName(), e.read);
+    }
+}
+
 TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
     TForm3 form;
     form.show();

@@ -12,6 +12,7 @@
 #include "tile_cursor.h"
 #include "tile_images.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -219,22 +220,30 @@ TEST_F(KeyboardPlayTest, drawsOverTheTilesOnlyWhileTheBoardHasTheFocus) {
     EXPECT_EQ(changedTiles(), std::vector<int>{});
 }
 
-// A screen reader hears the cursor's row, column and colour, as the cursor moves and as the board
-// changes under it.
+// A screen reader hears the cursor's colour, row and column, as the cursor moves and as the board
+// changes under it: the cell under the cursor is the board's focused cell, named by its colour, its
+// description starting with its place. The board keeps its name.
 TEST_F(KeyboardPlayTest, namesTheCursorsCellForScreenReaders) {
     Start();
     Play({"2", "1", "1234560"});
     EnterBoard();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Board());
+    const auto expectCell = [board](const QString& place, const QString& color) {
+        EXPECT_EQ(board->focusChild()->text(QAccessible::Name), color);
+        EXPECT_TRUE(board->focusChild()->text(QAccessible::Description).startsWith(place))
+            << place.toStdString();
+    };
     const QString colors[] = {"rot", "blau", "grün", "gelb", "pink", "orange", "leer"};
     for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(Board()->accessibleName(), QString("Zeile 12, Spalte %1: %2").arg(c + 1).arg(colors[c]));
+        expectCell(QString("Zeile 12, Spalte %1").arg(c + 1), colors[c]);
         Key(Qt::Key_Right);
     }
     Keys({{Qt::Key_Left, 7}, {Qt::Key_Up, 2}});
-    EXPECT_EQ(Board()->accessibleName(), "Zeile 10, Spalte 1: blau");
+    expectCell("Zeile 10, Spalte 1", "blau");
     Key(Qt::Key_Down);
     Key(Qt::Key_Space);
-    EXPECT_EQ(Board()->accessibleName(), "Zeile 11, Spalte 1: leer") << "the board changed under the cursor";
+    expectCell("Zeile 11, Spalte 1", "leer");
+    EXPECT_EQ(board->text(QAccessible::Name), "Spielfeld");
 }
 
 // A key arriving while the board repaints waits for the turn to end, as a click does: handled at

@@ -207,17 +207,18 @@ def play(program):
 
 
 def check_table(board, told):
-    """The table's twelve rows of twenty cells, read by name, hold as many tiles as the board says."""
+    """The table's twelve rows of twenty cells, each named by its colour and telling its place,
+    hold as many tiles as the board says."""
     if "Table" not in board.get_interfaces() or (
         Atspi.Table.get_n_rows(board), Atspi.Table.get_n_columns(board)) != (12, 20):
         raise Lost("the board is no table of 12 rows and 20 columns")
     tiles = 0
     for row in range(12):
         for column in range(20):
-            name = Atspi.Table.get_accessible_at(board, row, column).get_name()
-            if not name.startswith(f"Zeile {row + 1}, Spalte {column + 1}: "):
-                raise Lost(f"the cell in row {row + 1}, column {column + 1} is named {name!r}")
-            tiles += not name.endswith(": leer")
+            cell = Atspi.Table.get_accessible_at(board, row, column)
+            if not cell.get_description().startswith(f"Zeile {row + 1}, Spalte {column + 1}"):
+                raise Lost(f"the cell in row {row + 1}, column {column + 1} says {cell.get_description()!r}")
+            tiles += cell.get_name() != "leer"
     if f"Restfelder: {tiles}," not in told:
         raise Lost(f"the table holds {tiles} tiles, the board says {told!r}")
 

@@ -163,7 +163,8 @@ std::vector<bool> SymbolMask(const QImage& picture, QRgb face) {
 class SymbolsAtRatio : public ::testing::TestWithParam<qreal> {};
 
 // With symbols, the six tile pictures tell their colours apart in grey alone: each shows a shape of
-// strong contrast on its face, inside the face, and no two shapes cover the same pixels.
+// strong contrast on its face, inside the face, and any two shapes differ in at least a fifth of the
+// 13 x 13 pixels a shape may cover, so that none is taken for another at a glance.
 TEST_P(SymbolsAtRatio, tellTheSixTileColoursApartInGrey) {
     const qreal ratio = GetParam();
     const TImageList images = CreateTileImages(true);
@@ -193,7 +194,7 @@ TEST_P(SymbolsAtRatio, tellTheSixTileColoursApartInGrey) {
             int differing = 0;
             for (std::size_t i = 0; i < masks[a].size(); ++i)
                 differing += masks[a][i] != masks[b][i];
-            EXPECT_GE(differing, 12 * ratio * ratio) << "pictures " << a + 1 << " and " << b + 1;
+            EXPECT_GE(5 * differing, 13 * 13 * ratio * ratio) << "pictures " << a + 1 << " and " << b + 1;
         }
     }
 }

@@ -43,9 +43,14 @@ protected:
     }
 };
 
+// Screen readers say a label by its accessible name where it has one.
+void AddScoreForScreenReaders(QLabel* label, const QString& score) {
+    label->setAccessibleName(label->text() + QLatin1Char(' ') + score);
+}
+
 } // namespace
 
-void ShowGameOver(QWidget* parent, const QString& caption) {
+void ShowGameOver(QWidget* parent, const QString& caption, const QString& score) {
     QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Game Over !"), QMessageBox::Ok, parent);
     // The text spans the indent the box keeps for an icon, so that it centres on the box.
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -54,11 +59,12 @@ void ShowGameOver(QWidget* parent, const QString& caption) {
     grid->addWidget(text, 0, 0, 1, grid->columnCount());
     text->setAlignment(Qt::AlignCenter);
     text->setMinimumWidth(TitleBarWidth(caption));
+    AddScoreForScreenReaders(text, score);
     box.findChild<QDialogButtonBox*>()->setCenterButtons(true);
     box.exec();
 }
 
-std::optional<QString> AskForName() {
+std::optional<QString> AskForName(const QString& score) {
     QInputDialog dialog;
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QStringLiteral("Bestenliste"));
@@ -71,6 +77,7 @@ std::optional<QString> AskForName() {
     // The dialog takes the width of its widest line: the prompt's sets it.
     auto* prompt = dialog.findChild<QLabel*>();
     prompt->setWordWrap(true);
+    AddScoreForScreenReaders(prompt, score);
     const QStyle* style = dialog.style();
     prompt->setMinimumWidth(PromptDialogWidth - style->pixelMetric(QStyle::PM_LayoutLeftMargin) -
                             style->pixelMetric(QStyle::PM_LayoutRightMargin));

@@ -1,5 +1,6 @@
 #include "high_score_window.h"
 
+#include "accessible_roles.h"
 #include "high_score_entry.h"
 #include "placed_widgets.h"
 #include "window_font.h"
@@ -74,4 +75,17 @@ QLabel* TForm3::NameLabel(int level, int rank) const {
 
 QLabel* TForm3::PointsLabel(int level, int rank) const {
     return Label(PointsLabelNumber(level, rank));
+}
+
+void TForm3::ShowEntry(int level, int rank, const QString& name, int points) {
+    NameLabel(level, rank)->setText(name);
+    PointsLabel(level, rank)->setText(QString::number(points));
+    const bool empty = points == 0;
+    NameLabel(level, rank)
+        ->setAccessibleName(empty ? QString()
+                                  : QStringLiteral("%1, Platz %2: %3, %4 Punkte")
+                                        .arg(LevelNames[level - 1])
+                                        .arg(rank)
+                                        .arg(name)
+                                        .arg(points));
 }

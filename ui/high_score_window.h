@@ -20,4 +20,9 @@ public:
     // text exactly, "&" and markup included.
     QLabel* NameLabel(int level, int rank) const;
     QLabel* PointsLabel(int level, int rank) const;
+
+    // Shows an entry in its labels. A screen reader reads the whole entry, such as "normal, Platz 1:
+    // Leser, 523 Punkte", as the name label, and skips the points label; an empty one, which has no points,
+    // not at all.
+    void ShowEntry(int level, int rank, const QString& name, int points);
 };

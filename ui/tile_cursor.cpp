@@ -61,8 +61,8 @@ void DrawCursorFrame(QPainter& painter, const QRect& tile) {
     const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
     QRect ring(QPoint(device(tile.left()), device(tile.top())),
                QPoint(device(tile.left() + tile.width()) - 1, device(tile.top() + tile.height()) - 1));
-    const int line = std::max(1, static_cast<int>(std::lround(ratio)));
-    for (const QColor& color : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::black)}) {
+    const int line = std::max(1, static_cast<int>(std::lround(CursorLineWidth * ratio)));
+    for (const QColor& color : {QColor(Qt::white), QColor(Qt::black)}) {
         const QRect inner = ring.adjusted(line, line, -line, -line);
         painter.fillRect(QRect(ring.topLeft(), QSize(ring.width(), line)), color);
         painter.fillRect(QRect(QPoint(ring.left(), inner.bottom() + 1), QSize(ring.width(), line)), color);

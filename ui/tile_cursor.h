@@ -35,7 +35,11 @@ private:
     int cell_;
 };
 
-// Black, white and black rings, each a whole number of device pixels wide, inside the tile's
-// rectangle: one of them stands out on any colour. Drawn at the painter's device pixel ratio without
-// blending, so the lines stay sharp at fractional ratios too.
+// The width of each of the frame's rings, in logical pixels.
+constexpr int CursorLineWidth = 2;
+
+// A white ring outside a black one, each CursorLineWidth wide and a whole number of device pixels,
+// inside the tile's rectangle: on every face, bevel and empty cell one of them stands out all round
+// by at least 3:1. Drawn at the painter's device pixel ratio without blending, so the lines stay
+// sharp at fractional ratios too.
 void DrawCursorFrame(QPainter& painter, const QRect& tile);

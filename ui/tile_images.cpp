@@ -3,6 +3,7 @@
 #include "image_list.h"
 #include "tile_colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -29,23 +30,27 @@ QRgb RaisedTilePixel(QRgb face, int x, int y) {
 }
 
 // The symbols' shapes, by colour number, around the face's centre pixel; dx grows to the right and
-// dy downwards. Each is at most 13 pixels across, so it keeps clear of the edges.
+// dy downwards. Each is at most 13 pixels across, so it keeps clear of the edges. Filled and open
+// shapes, thick bars and thin rays alternate, so that no two look alike at that size.
 bool InSymbol(int color, int dx, int dy) {
     const int ax = std::abs(dx);
     const int ay = std::abs(dy);
+    if (ax > 6 || ay > 6) {
+        return false;
+    }
     switch (color) {
-    case 1: // circle
-        return dx * dx + dy * dy <= 30;
-    case 2: // square
+    case 1: // circle, open
+        return dx * dx + dy * dy >= 16 && dx * dx + dy * dy <= 40;
+    case 2: // square, filled
         return ax <= 5 && ay <= 5;
     case 3: // triangle, point up
-        return dy >= -6 && dy <= 5 && 2 * ax <= dy + 6;
-    case 4: // diamond
-        return ax + ay <= 6;
-    case 5: // upright cross
-        return (ax <= 1 && ay <= 6) || (ay <= 1 && ax <= 6);
-    case 6: // six-pointed star: two triangles, one pointing up and one down
-        return (dy >= -6 && dy <= 3 && 2 * ax <= dy + 6) || (dy <= 6 && dy >= -3 && 2 * ax <= 6 - dy);
+        return dy <= 5 && 2 * ax <= dy + 6;
+    case 4: // diamond, open
+        return ax + ay >= 3 && ax + ay <= 6;
+    case 5: // upright cross of thick bars
+        return ax <= 1 || ay <= 1;
+    case 6: // star of eight thin rays
+        return ax == 0 || ay == 0 || ax == ay;
     default:
         return false;
     }
@@ -62,13 +67,18 @@ double Luminance(QRgb color) {
 
 // Black or white, whichever has the higher contrast ratio with the face.
 QRgb SymbolTone(QRgb face) {
-    const double luminance = Luminance(face);
-    const double againstBlack = (luminance + 0.05) / 0.05;
-    const double againstWhite = 1.05 / (luminance + 0.05);
-    return againstBlack >= againstWhite ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    return ContrastRatio(face, black) >= ContrastRatio(face, white) ? black : white;
 }
 
 } // namespace
+
+double ContrastRatio(QRgb a, QRgb b) {
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
 
 TImageList CreateTileImages(bool symbols) {
     TImageList images(TileSize, TileSize);

@@ -1,0 +1,283 @@
+"""Plays one whole game of Zorbel by keyboard with Debian's screen reader, Orca, and learns only
+what Orca says: every "SPEECH OUTPUT" line of Orca's debug log. Run by scripts/play-with-orca, which
+provides the X server, the session bus and speech to a null audio device.
+
+The player's way: Tab through the side panel, each control named as it is reached, onto the board;
+the cell under the frame says its group ("4 Felder, 16 Punkte") or that it stands alone. A group is
+removed with Space; a lone tile is left with F3 for the next tile that has a partner. Every move must
+be heard: what it brought and what now lies under the frame. At the end the name prompt and the high
+score window must say the final score; the player types a name and closes the window, then Ctrl+Q
+ends the program.
+
+Prints the moves heard, the keys and spoken words per move, and the speech of one move and of the
+end; exits 1 when the game could not be followed by ear to its end. With ZORBEL_PLAYER_LOG set, also
+every key and everything heard as it comes.
+"""
+
+import os
+import re
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+WAIT_SECONDS = 60
+MAX_KEYS_PER_MOVE = 3
+MAX_MEDIAN_WORDS = 25
+PLAYER_NAME = "Leser"
+PANEL_CONTROLS = ("Neues Spiel", "normal", "Info", "Bestenliste", "Beenden")
+# What a move's result says, e.g. "+12 Punkte, Stand 140, 180 Restfelder".
+RESULT = re.compile(r"\+(\d+) Punkte, Stand (\d+), (\d+) Restfelder")
+# A line of the log, e.g. "12:00:01.5 - SPEECH OUTPUT: 'Info push button' {'established': ...}".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*|voice=.*)?$")
+
+
+class Lost(Exception):
+    """The game could not be followed by ear."""
+
+
+class Orca:
+    """Orca with its debug log on a terminal, so that Python writes it line by line as it happens."""
+
+    def __init__(self, log_path):
+        master, slave = os.openpty()
+        self.process = subprocess.Popen(["orca", "--debug-file=/dev/stdout"], stdin=subprocess.DEVNULL,
+                                        stdout=slave, stderr=slave)
+        os.close(slave)
+        self.spoken = []
+        self.changed = threading.Condition()
+        self.thread = threading.Thread(target=self._read, args=(master, log_path), daemon=True)
+        self.thread.start()
+
+    def _read(self, master, log_path):
+        with open(log_path, "w", encoding="utf-8") as log, os.fdopen(master, "rb", buffering=0) as terminal:
+            pending = b""
+            while True:
+                try:
+                    chunk = terminal.read(65536)
+                except OSError:  # the terminal closes with the last process that holds it
+                    chunk = b""
+                if not chunk:
+                    break
+                pending += chunk
+                *lines, pending = pending.split(b"\n")
+                for raw in lines:
+                    line = raw.decode("utf-8", "replace").rstrip("\r")
+                    log.write(line + "\n")
+                    match = SPOKEN.search(line)
+                    if match:
+                        self._heard(match.group(1).strip())
+        with self.changed:
+            self.changed.notify_all()
+
+    def _heard(self, text):
+        if os.environ.get("ZORBEL_PLAYER_LOG"):
+            print(f"  heard {text!r}", flush=True)
+        with self.changed:
+            self.spoken.append(text)
+            self.changed.notify_all()
+
+    def wait_for(self, what, test, since):
+        """The index of the first utterance from `since` on that passes test."""
+        end = time.monotonic() + WAIT_SECONDS
+        with self.changed:
+            while True:
+                for i in range(since, len(self.spoken)):
+                    if test(self.spoken[i]):
+                        return i
+                if self.process.poll() is not None:
+                    raise Lost(f"Orca ended while the player waited for {what}")
+                left = end - time.monotonic()
+                if left <= 0:
+                    raise Lost(f"Orca did not say {what} within {WAIT_SECONDS} s")
+                self.changed.wait(left)
+
+    def heard(self, since):
+        with self.changed:
+            return list(self.spoken[since:])
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def press(key):
+    if os.environ.get("ZORBEL_PLAYER_LOG"):
+        print(f"press {key}", flush=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+
+
+def wait_until(what, test):
+    """Looks every few milliseconds until test passes, for a state that sends no word of itself."""
+    end = time.monotonic() + WAIT_SECONDS
+    while not test():
+        if time.monotonic() > end:
+            raise Lost(f"no sign of {what} within {WAIT_SECONDS} s")
+        time.sleep(0.02)
+
+
+def words(texts):
+    return sum(len(text.split()) for text in texts)
+
+
+class Player:
+    def __init__(self, orca, program):
+        self.orca = orca
+        self.keys = 0
+        self.mark = 0  # the first utterance not yet taken as the answer to a key
+        self.game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+
+    def key(self, key):
+        self.keys += 1
+        press(key)
+
+    def hear(self, what, test):
+        """Waits for Orca to say what passes test; the utterance."""
+        if self.game.poll() is not None:
+            raise Lost(f"the game ended while the player waited for {what}")
+        found = self.orca.wait_for(what, test, self.mark)
+        self.mark = found + 1
+        return self.orca.spoken[found]
+
+    def press_and_hear(self, key, what, test):
+        self.key(key)
+        return self.hear(what, test)
+
+
+def contains(text):
+    return lambda said: text in said
+
+
+def tour_side_panel(player):
+    """From "Beenden", where the focus starts, Tab names each control of the side panel; an arrow
+    key changes the level and back, and one more Tab reaches the board."""
+    player.hear("the window's start", contains("Beenden"))
+    for control in PANEL_CONTROLS[:-1]:
+        player.press_and_hear("Tab", f"the control {control!r}", contains(control))
+        if control == "normal":
+            player.press_and_hear("Down", "the level schwer", contains("schwer"))
+            player.press_and_hear("Up", "the level normal", contains("normal"))
+            read_title_and_status_bar(player)
+    player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
+    return player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
+
+
+def read_title_and_status_bar(player):
+    """Orca's own commands: Insert+Enter on the keypad reads the title, pressed twice quickly the
+    status bar. Where Orca does not answer Qt's question in time, Qt takes the key as its own:
+    here, on a level option, Enter does nothing."""
+    player.press_and_hear("Insert+KP_Enter", "the window's title", contains("Zorbel"))
+    player.key("Insert+KP_Enter")
+    player.key("Insert+KP_Enter")
+    player.hear("the status bar", contains("Restfelder"))
+
+
+def play_moves(player, cell):
+    """Plays from what was last heard of the cell under the frame until the game ends; the moves
+    as (keys, words, utterances) and the final score."""
+    moves = []
+    while True:
+        keys_before, start = player.keys, player.mark
+        if "Felder" not in cell:
+            cell = player.press_and_hear("F3", "the next tile with a partner", contains("Felder"))
+        said = player.press_and_hear("space", "the move's result", lambda said: RESULT.search(said))
+        result = RESULT.search(said)
+        over = "Spielende" in said
+        if not over:
+            cell = said
+        heard = player.orca.heard(start)[: player.mark - start]
+        moves.append((player.keys - keys_before, words(heard), heard))
+        if over:
+            return moves, int(result.group(2))
+
+
+def finish(player, score):
+    """The end: the final score must be heard with the name prompt and in the high score window."""
+    start = player.mark
+    player.hear("the name prompt", contains("Namen"))
+    if str(score) not in " ".join(player.orca.heard(start)):
+        raise Lost(f"the end did not say the final score {score}: {player.orca.heard(start)}")
+    for character in PLAYER_NAME:
+        player.key(character)
+    player.key("Return")
+    player.hear("the high score entry", lambda said: PLAYER_NAME in said and str(score) in said)
+    ending = player.orca.heard(start)
+    player.key("Return")
+    player.hear("the main window again", contains("Zorbel"))
+    return ending
+
+
+def after_the_end(player):
+    """The keys that tell what they did although nothing moves: F3 with no group left, the
+    symbols on and off, and a new game; then Ctrl+Q ends the program."""
+    player.press_and_hear("F3", "that no tile has a partner", contains("Kein Feld hat mehr einen Partner"))
+    player.press_and_hear("F2", "the symbols on", contains("Symbole an"))
+    player.press_and_hear("F2", "the symbols off", contains("Symbole aus"))
+    player.press_and_hear("ctrl+n", "the new game", contains("Neues Spiel, Level normal, 240 Restfelder"))
+    player.key("ctrl+q")
+    if player.game.wait(WAIT_SECONDS) != 0:
+        raise Lost(f"Ctrl+Q ended the program with exit status {player.game.returncode}")
+
+
+def report(moves, ending):
+    """Prints the figures and the speech of a move with F3 and of the end; true when both figures
+    keep within their limits."""
+    keys = sum(move[0] for move in moves) / len(moves)
+    median = statistics.median(move[1] for move in moves)
+    print(f"{len(moves)}/{len(moves)} Züge gehört, {keys:.2f} Tasten je Zug (höchstens {MAX_KEYS_PER_MOVE}), "
+          f"im Median {median} gesprochene Wörter je Zug (höchstens {MAX_MEDIAN_WORDS})")
+    print("Ein Zug mit F3, wie Orca ihn sprach:")
+    for text in min((move for move in moves if move[0] == 2), key=lambda move: abs(move[1] - median),
+                    default=moves[-1])[2]:
+        print(f"  {text}")
+    print("Das Spielende, wie Orca es sprach:")
+    for text in ending:
+        print(f"  {text}")
+    return keys <= MAX_KEYS_PER_MOVE and median <= MAX_MEDIAN_WORDS
+
+
+def start_desktop(work):
+    """A window manager and the accessibility switch that a desktop session sets for Orca."""
+    ready = os.path.join(work, "openbox-ready")
+    openbox = subprocess.Popen(["openbox", "--startup", f"touch {ready}"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                    "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled",
+                    "<true>"], check=True, stdout=subprocess.DEVNULL)
+    wait_until("the window manager's start", lambda: os.path.exists(ready))
+    return openbox
+
+
+def main():
+    program, work = sys.argv[1], os.getcwd()
+    openbox = start_desktop(work)
+    orca = Orca(os.path.join(work, "orca.log"))
+    player = None
+    try:
+        orca.wait_for("that it started", contains("Screen reader on"), 0)
+        player = Player(orca, program)
+        player.mark = len(orca.spoken)
+        cell = tour_side_panel(player)
+        moves, score = play_moves(player, cell)
+        ending = moves[-1][2] + finish(player, score)
+        after_the_end(player)
+        return 0 if report(moves, ending) else 1
+    except Lost as lost:
+        print(f"Nicht nach Gehör zu Ende gespielt: {lost}")
+        print("Zuletzt gehört:")
+        for text in orca.heard(max(0, len(orca.spoken) - 15)):
+            print(f"  {text}")
+        return 1
+    finally:
+        if player is not None and player.game.poll() is None:
+            player.game.kill()
+        orca.stop()
+        openbox.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,135 @@
+#include "accessible_roles.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QGroupBox>
+
+namespace {
+
+// The properties that carry the choices of ExposeAs and ExposeOptionGroup to the factory.
+constexpr const char* RoleProperty = "zorbelAccessibleRole";
+constexpr const char* GroupProperty = "zorbelAccessibleGroup";
+
+QGroupBox* GroupOf(const QObject* object) {
+    return object->property(GroupProperty).value<QGroupBox*>();
+}
+
+QList<QAbstractButton*> OptionsOf(const QGroupBox* group) {
+    QList<QAbstractButton*> options;
+    for (QAbstractButton* button :
+         group->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (GroupOf(button) == group) {
+            options.append(button);
+        }
+    }
+    return options;
+}
+
+// A widget of a chosen role whose children are the widgets a screen reader should find in it.
+class TAccessibleWidget : public QAccessibleWidget {
+public:
+    TAccessibleWidget(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role) {}
+
+    // A group frame is named by its title.
+    QString text(QAccessible::Text t) const override {
+        auto* group = qobject_cast<QGroupBox*>(widget());
+        return t == QAccessible::Name && group != nullptr ? group->title().trimmed()
+                                                          : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = Children();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr
+                   ? static_cast<int>(Children().indexOf(qobject_cast<QWidget*>(child->object())))
+                   : -1;
+    }
+
+private:
+    QList<QWidget*> Children() const {
+        if (auto* group = qobject_cast<QGroupBox*>(widget())) {
+            const QList<QAbstractButton*> options = OptionsOf(group);
+            return {options.begin(), options.end()};
+        }
+        QList<QWidget*> children;
+        for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->isHidden() && GroupOf(child) == nullptr) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
+};
+
+// An option that a group frame holds: named by its text, checked or not, inside the frame.
+class TAccessibleOption : public QAccessibleWidget {
+public:
+    explicit TAccessibleOption(QAbstractButton* option)
+        : QAccessibleWidget(option, QAccessible::RadioButton) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(GroupOf(widget()));
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Option()->text().remove(QLatin1Char('&'))
+                                      : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Option()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            Option()->click();
+        }
+    }
+
+private:
+    QAbstractButton* Option() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (auto* option = qobject_cast<QAbstractButton*>(widget);
+        option != nullptr && GroupOf(option) != nullptr) {
+        return new TAccessibleOption(option);
+    }
+    const QVariant role = widget->property(RoleProperty);
+    return role.isValid() ? new TAccessibleWidget(widget, role.value<QAccessible::Role>()) : nullptr;
+}
+
+// Sets a property the factory reads. Qt makes a widget's interface at its first change, such as
+// its text set in its constructor, and keeps it: that one is dropped, so the next comes from here.
+void SetProperty(QWidget* widget, const char* name, const QVariant& value) {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+    widget->setProperty(name, value);
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+}
+
+} // namespace
+
+void ExposeAs(QWidget* widget, QAccessible::Role role) {
+    SetProperty(widget, RoleProperty, QVariant::fromValue(role));
+}
+
+void ExposeOptionGroup(QGroupBox* group, const QList<QAbstractButton*>& options) {
+    ExposeAs(group, QAccessible::Grouping);
+    for (QAbstractButton* option : options) {
+        SetProperty(option, GroupProperty, QVariant::fromValue(group));
+    }
+}
