@@ -1,33 +1,23 @@
 # The newest entry of NEWS also makes the software centre's release notes, so that the two never
 # differ. An entry is a line "Zorbel VERSION, YYYY-MM-DD" followed by items that begin with "  - "
-# and go on in lines indented by four spaces. Sets ZORBEL_RELEASE_DATE and ZORBEL_RELEASE_NOTES (the
-# items as <li> elements) and stops the configuration when the entry is not for this version.
-file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS news_lines ENCODING UTF-8)
-list(POP_FRONT news_lines heading)
-if(NOT heading MATCHES "^Zorbel ([0-9.]+), ([0-9]+-[0-9]+-[0-9]+)$")
-    message(FATAL_ERROR "NEWS does not begin with a line \"Zorbel VERSION, YYYY-MM-DD\"")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "The newest entry of NEWS is for ${CMAKE_MATCH_1}, not ${PROJECT_VERSION}")
-endif()
-set(ZORBEL_RELEASE_DATE ${CMAKE_MATCH_2})
-
-set(items "")
-foreach(line IN LISTS news_lines)
-    if(line MATCHES "^  - (.*)$")
-        list(APPEND items "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^    (.*)$" AND items)
-        list(POP_BACK items item)
-        list(APPEND items "${item} ${CMAKE_MATCH_1}")
-    else()
-        break()
+# and go on in lines indented by four spaces. Sets DATE and NOTES (the items as <li> elements) in the
+# caller and stops the configuration when the entry is not for VERSION. The text is taken whole with
+# regular expressions, never as a CMake list, which would split it at each semicolon.
+function(zorbel_release_notes news version date notes)
+    file(READ ${news} text)
+    if(NOT "${text}\n" MATCHES "^Zorbel ([0-9.]+), ([0-9]+-[0-9]+-[0-9]+)\n((  - [^\n]*\n(    [^\n]*\n)*)+)")
+        message(FATAL_ERROR "NEWS does not begin with a line \"Zorbel VERSION, YYYY-MM-DD\" and its items")
     endif()
-endforeach()
-
-set(ZORBEL_RELEASE_NOTES "")
-foreach(item IN LISTS items)
-    string(REPLACE "&" "&amp;" item "${item}")
-    string(REPLACE "<" "&lt;" item "${item}")
-    string(REPLACE ">" "&gt;" item "${item}")
-    string(APPEND ZORBEL_RELEASE_NOTES "          <li>${item}</li>\n")
-endforeach()
+    if(NOT CMAKE_MATCH_1 STREQUAL version)
+        message(FATAL_ERROR "The newest entry of NEWS is for ${CMAKE_MATCH_1}, not ${version}")
+    endif()
+    set(${date} ${CMAKE_MATCH_2} PARENT_SCOPE)
+    # "  - " opens an item only at the start of a line; within one, it is text.
+    string(REGEX REPLACE "^  - (.*)\n$" "\\1" items "${CMAKE_MATCH_3}")
+    string(REPLACE "\n    " " " items "${items}")
+    string(REPLACE "&" "&amp;" items "${items}")
+    string(REPLACE "<" "&lt;" items "${items}")
+    string(REPLACE ">" "&gt;" items "${items}")
+    string(REPLACE "\n  - " "</li>\n          <li>" items "${items}")
+    set(${notes} "          <li>${items}</li>\n" PARENT_SCOPE)
+endfunction()

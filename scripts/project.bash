@@ -8,8 +8,11 @@ app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 # Building and playing the game; dpkg-buildflags (in dpkg-dev) gives the release build Debian's
 # hardening flags, so the game played is built as the game packaged.
 game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
-# Making the Debian package: dpkg-shlibdeps reads the libraries from the binary, with file's help.
-package_packages=("${game_packages[@]}" file)
+# Making the Debian source and binary packages from debian/ (its Build-Depends, and debhelper).
+package_packages=("${game_packages[@]}" debhelper)
+# The release check of scripts/check-piuparts: the package installed, removed and purged in a clean
+# Debian chroot.
+piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
 # A whole game played through the accessibility bus, as a screen reader user would.
 screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A whole game played by ear with Debian's screen reader, Orca, under a window manager, its speech
