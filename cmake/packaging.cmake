@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # one is needed, the Wayland one lets the game run natively on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation2")
-# Debian keeps games in /usr/games and ships programs stripped as its own packages are; both are
-# done to the staged files, so that an install from the build tree keeps the usual layout.
+# Debian ships programs stripped as its own packages are; that is done to the staged files, so that
+# an install from the build tree keeps its debugging information. The release preset puts the
+# program into /usr/games, where Debian keeps games.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
 
 include(CPack)
