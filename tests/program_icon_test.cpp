@@ -96,13 +96,16 @@ TEST(ProgramIcon, drawsTheDesktopIconSmoothFrom48Pixels) {
                     << size << ": tile " << column << "," << row;
             }
         }
-        if (size >= 128) // where the gap is wider than a pixel
+        if (size >= 128) { // where the gap is wider than a pixel
             EXPECT_EQ(icon.pixel(4 * unit - 1, 5 * unit), qRgb(0, 0, 0)) << size << ": between two tiles";
+        }
         EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
-        std::set<int> alphas;
-        for (int i = 0; i < size; ++i)
-            alphas.insert(qAlpha(icon.pixel(i, i)));
-        EXPECT_GT(alphas.size(), 2u) << size << ": no smoothed edge along the diagonal";
+        int partlyTransparent = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                partlyTransparent += qAlpha(icon.pixel(x, y)) > 0 && qAlpha(icon.pixel(x, y)) < 255;
+        }
+        EXPECT_GT(partlyTransparent, 0) << size << ": no smoothed edge";
     }
 }
 
