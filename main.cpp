@@ -1,4 +1,6 @@
 #include "about_box.h"
+#include "data_folder.h"
+#include "display_connection.h"
 #include "font_configuration.h"
 #include "high_score_window.h"
 #include "key_list.h"
@@ -10,17 +12,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
 namespace {
 
-// What the command line asks for: the exit status when the program ends at once, and the choice
-// of symbols for this start when one was given.
+// What the command line asks for: the exit status when the program ends at once, the choice of
+// symbols for this start when one was given, and whether to work in the player's data folder.
 struct Request {
     std::optional<int> exitStatus;
     std::optional<bool> symbols;
+    bool inDataFolder = false;
 };
 
 using OptionAction = void (*)(Request&);
@@ -43,12 +45,18 @@ void WithoutSymbols(Request& request) {
     request.symbols = false;
 }
 
+void InDataFolder(Request& request) {
+    request.inDataFolder = true;
+}
+
 // Every option the program knows; the usage is written from this table.
 constexpr std::array Options{
     Option{"--help", "-h", "diese Hilfe zeigen", PrintHelp},
     Option{"--version", "-v", "die Version zeigen", PrintVersion},
     Option{"--symbols", "", "Symbole auf den Feldern zeigen (nur für diesen Start)", WithSymbols},
     Option{"--no-symbols", "", "keine Symbole zeigen (nur für diesen Start)", WithoutSymbols},
+    Option{"--data-folder", "", "im Datenordner ~/.local/share/zorbel spielen (Start aus dem Menü)",
+           InDataFolder},
 };
 
 // Writes `text` and fills it up to `width` characters; a UTF-8 character may take several bytes.
@@ -77,7 +85,7 @@ void PrintUsage(std::FILE* stream) {
     for (const Option& option : Options) {
         std::fputs("  ", stream);
         PrintPadded(stream, option.shortName, 4);
-        PrintPadded(stream, option.name, 14);
+        PrintPadded(stream, option.name, 15);
         std::fprintf(stream, "%.*s\n", int(option.help.size()), option.help.data());
     }
     PrintKeys(stream, "Tasten auf dem Brett:", BoardKeys);
@@ -115,20 +123,6 @@ Request HandleCommandLine(int argc, char* argv[]) {
     return request;
 }
 
-bool Set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// Qt would abort without a display, with a hint to reinstall; a named platform is left to Qt.
-bool DisplayMissing() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -137,23 +131,23 @@ int main(int argc, char* argv[]) {
         return *request.exitStatus;
     }
     if (DisplayMissing()) {
-        std::fputs("zorbel: Keine grafische Oberfläche gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist "
-                   "gesetzt).\n",
-                   stderr);
-        return 1;
+        return NoDisplayStatus;
     }
     EarlyFontConfiguration fonts;
-    QApplication application(argc, argv);
+    const auto application = ConnectToDisplay(argc, argv);
     // The style's first picture would load the image format plugins on the way to the first frame;
     // they load here instead, while the font configuration is still being read.
     QImageReader::supportedImageFormats();
     fonts.Wait();
     // Lets a desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORBEL_APP_ID));
+    if (request.inDataFolder && !EnterDataFolder(ApplicationTitle(QCoreApplication::applicationFilePath()))) {
+        return 1;
+    }
     TForm1 Form1(request.symbols);
     TAboutBox AboutBox;
     TForm3 Form3;
     Form1.SetSecondaryWindows(&AboutBox, &Form3);
     Form1.show();
-    return application.exec();
+    return application->exec();
 }

@@ -25,14 +25,48 @@ test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_p
     libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
-# Answers -h and --help with the comment at the top of the running script and ends it there.
+# Answers -h and --help with the comment at the top of the running script and ends it there. An
+# option that comment does not list, or more operands than its usage line names, ends the script
+# before it does anything: the comment goes to standard error and the status is 2. A usage line
+# that ends in "[GAME OPTION...]" takes the game's options and no operand.
 answer_help() {
-    case "${1:-}" in
-    -h | --help)
-        sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-        exit 0
-        ;;
-    esac
+    local help argument
+    help=$(sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0")
+    for argument; do
+        case $argument in
+        -h | --help)
+            echo "$help"
+            exit 0
+            ;;
+        esac
+    done
+    local usage words options operands=0
+    usage=$(head -n 1 <<<"$help")
+    read -r -a words <<<"$usage" # "Usage:", the script, its operands
+    options=$(grep -E '^ +-' <<<"$help" | grep -oE -- '--?[a-z][a-z-]*')
+    if [[ $usage == *" [GAME OPTION...]" ]]; then
+        options=$(game_options)
+        words=("${words[@]:0:2}")
+    fi
+    for argument; do
+        if [[ $argument != -?* ]]; then
+            operands=$((operands + 1))
+        elif ! grep -qxF -- "$argument" <<<"$options"; then
+            usage_error "unknown option \"$argument\"" "$help"
+        fi
+    done
+    ((operands <= ${#words[@]} - 2)) || usage_error "too many arguments" "$help"
+}
+
+# The game's options, one a line, read from the table the program handles them with.
+game_options() {
+    grep -oE 'Option\{"--[a-z-]+", "(-[a-z])?"' "$root/main.cpp" | grep -oE -- '--?[a-z][a-z-]*'
+}
+
+# Ends the script with REASON and the HELP text on standard error, and status 2.
+usage_error() {
+    printf '%s: %s\n%s\n' "${0##*/}" "$1" "$2" >&2
+    exit 2
 }
 
 # Installs those of the named Debian packages that are missing, with sudo when not root, and says so.
@@ -59,8 +93,8 @@ preset_folder() {
 }
 
 # Configures PRESET where its build folder is new or the presets changed since, then builds the named
-# targets (its build preset's when none), printing "building <file> [NN%]" for every file compiled or
-# linked: nothing when nothing changed. Compiler messages go to standard error as they come.
+# targets (its build preset's when none), showing its progress (build_progress). Compiler messages
+# go to standard error as they come.
 build_preset() {
     local preset=$1 folder
     shift
@@ -71,10 +105,17 @@ build_preset() {
     fi
     local targets=() target
     for target; do targets+=(--target "$target"); done
-    (cd "$root" && cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}") |
-        awk '/^\[ *[0-9]+%\] (Building|Linking)/ {
-            match($0, /[0-9]+%/); percent = substr($0, RSTART, RLENGTH)
-            file = $NF; sub(/CMakeFiles\/[^\/]*\.dir\//, "", file); sub(/\.o$/, "", file)
-            printf "building %s [%s]\n", file, percent; fflush() }' >&2
+    (cd "$root" && cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}") | build_progress >&2
     return "${PIPESTATUS[0]}"
+}
+
+# Reads Make's output and prints "building <file> [NN%]" for every file compiled or linked: nothing
+# when nothing changed. Make's percentages go back now and then, since each target counts its own
+# share, so the highest so far is shown.
+build_progress() {
+    awk '/^\[ *[0-9]+%\] (Building|Linking)/ {
+        match($0, /[0-9]+%/); percent = substr($0, RSTART, RLENGTH - 1) + 0
+        if (percent > highest) highest = percent
+        file = $NF; sub(/CMakeFiles\/[^\/]*\.dir\//, "", file); sub(/\.o$/, "", file)
+        printf "building %s [%d%%]\n", file, highest; fflush() }'
 }

@@ -1,10 +1,12 @@
-# Runs PROGRAM with the space-separated ARGUMENTS where no display is named, and expects exit status
-# STATUS, standard output matching the regular expression OUTPUT and standard error matching ERRORS;
-# an empty OUTPUT or ERRORS asks for nothing at all on that stream.
+# Runs PROGRAM with the space-separated ARGUMENTS where no display is named but those of the
+# space-separated NAME=VALUE settings in ENVIRONMENT, and expects exit status STATUS, standard output
+# matching the regular expression OUTPUT and standard error matching ERRORS; an empty OUTPUT or
+# ERRORS asks for nothing at all on that stream.
 separate_arguments(arguments UNIX_COMMAND "${ARGUMENTS}")
+separate_arguments(environment UNIX_COMMAND "${ENVIRONMENT}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-            ${PROGRAM} ${arguments}
+            --unset=XDG_SESSION_TYPE ${environment} ${PROGRAM} ${arguments}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 function(matches text expected result)
     if(expected STREQUAL "")

@@ -61,7 +61,8 @@ TEST(ProgramIcon, offersEverySizeToTheWindowSystem) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
-// On a dark panel the desktop's icon shows the field and its tiles, and nothing around them.
+// On a dark panel the desktop's icon shows the field and its tiles, and nothing around them; at the
+// small sizes it is the pixel art.
 TEST(ProgramIcon, leavesTheFrameOutOfTheDesktopIcon) {
     const QImage desktop = DrawDesktopIcon(32);
     const QImage framed = IconImage(32);
@@ -77,26 +78,52 @@ TEST(ProgramIcon, leavesTheFrameOutOfTheDesktopIcon) {
     }
 }
 
-// The scalable icon is the same design: one opaque square of the picture's colour per unit.
-TEST(ProgramIcon, drawsTheScalableIconUnitByUnit) {
-    const QByteArray svg = DesktopIconSvg();
-    const QImage unit = DrawDesktopIcon(16);
-    int opaque = 0, covered = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x)
-            opaque += qAlpha(unit.pixel(x, y)) != 0;
-    }
-    static const QRegularExpression rect(
-        QStringLiteral(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)re"));
-    for (auto match = rect.globalMatch(QString::fromUtf8(svg)); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        const int x = found.captured(1).toInt(), y = found.captured(2).toInt();
-        for (int i = 0; i < found.captured(3).toInt(); ++i) {
-            ASSERT_EQ(QColor(unit.pixel(x + i, y)).name(), found.captured(4)) << x + i << "," << y;
-            ++covered;
+// From 48 pixels up the desktop icon is drawn smooth: every tile of the pixel design keeps its colour
+// at its centre, the tiles stand apart on the black field, and the rounded edges fade out in steps
+// of transparency rather than in whole pixels.
+TEST(ProgramIcon, drawsTheDesktopIconSmoothFrom48Pixels) {
+    const QImage pixels = DrawDesktopIcon(16);
+    for (int size : DesktopIconSizes) {
+        if (size < SmoothIconSize)
+            continue;
+        const QImage icon = DrawDesktopIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        const int unit = size / 16;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                const int x = 2 + 2 * column, y = 2 + 2 * row;
+                EXPECT_EQ(icon.pixel((x + 1) * unit - 1, (y + 1) * unit - 1), pixels.pixel(x, y))
+                    << size << ": tile " << column << "," << row;
+            }
         }
+        if (size >= 128) { // where the gap is wider than a pixel
+            EXPECT_EQ(icon.pixel(4 * unit - 1, 5 * unit), qRgb(0, 0, 0)) << size << ": between two tiles";
+        }
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
+        int partlyTransparent = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                partlyTransparent += qAlpha(icon.pixel(x, y)) > 0 && qAlpha(icon.pixel(x, y)) < 255;
+        }
+        EXPECT_GT(partlyTransparent, 0) << size << ": no smoothed edge";
     }
-    EXPECT_EQ(covered, opaque);
+}
+
+// The scalable icon is the smooth one: the field and one rounded square per tile, each of the colour
+// the 128-pixel picture shows at its centre.
+TEST(ProgramIcon, drawsTheScalableIconAsTheSmoothPicture) {
+    const QImage icon = DrawDesktopIcon(128);
+    static const QRegularExpression rect(QStringLiteral(
+        R"re(<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)" rx="[\d.]+" fill="(#[0-9a-f]{6})"/>)re"));
+    int shapes = 0;
+    for (auto match = rect.globalMatch(QString::fromUtf8(DesktopIconSvg())); match.hasNext(); ++shapes) {
+        const QRegularExpressionMatch found = match.next();
+        const QRectF shape(found.captured(1).toDouble(), found.captured(2).toDouble(),
+                           found.captured(3).toDouble(), found.captured(4).toDouble());
+        const QPoint centre = (shape.center() * 8).toPoint();
+        EXPECT_EQ(QColor(icon.pixel(centre)).name(), found.captured(5)) << centre.x() << "," << centre.y();
+    }
+    EXPECT_EQ(shapes, 1 + 6 * 6);
 }
 
 // The icon files that the desktop, Windows and macOS show are the design, drawn anew at each size.

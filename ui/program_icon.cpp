@@ -4,15 +4,20 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int DesignSize = 16;
+constexpr int TileUnits = 2;
+constexpr int FirstTileUnit = 2;
+constexpr int TilesPerSide = 6;
 
 // A raised frame (W, S) around a black field with a six-by-six grid of tiles, each tile 2 x 2 units.
 // clang-format off
@@ -74,6 +79,42 @@ QImage DrawDesign(int size, bool framed) {
     return design.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// One shape of the smooth desktop icon, in units of the design: a rounded rectangle of one colour.
+struct Shape {
+    QRectF rect;
+    qreal radius;
+    QRgb colour;
+};
+
+// The black field with rounded corners, and on it every tile of the design as a rounded square of its
+// colour, a narrow gap apart from its neighbours.
+std::vector<Shape> SmoothDesign() {
+    constexpr qreal Gap = 0.3;
+    std::vector<Shape> shapes{{QRectF(1, 1, DesignSize - 2, DesignSize - 2), 1.5, ColourOf('.', false)}};
+    for (int row = 0; row < TilesPerSide; ++row) {
+        for (int column = 0; column < TilesPerSide; ++column) {
+            const int x = FirstTileUnit + column * TileUnits, y = FirstTileUnit + row * TileUnits;
+            shapes.push_back({QRectF(x + Gap / 2, y + Gap / 2, TileUnits - Gap, TileUnits - Gap), 0.45,
+                              ColourOf(Design[y][x], false)});
+        }
+    }
+    return shapes;
+}
+
+QImage DrawSmooth(int size) {
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(qreal(size) / DesignSize, qreal(size) / DesignSize);
+    for (const Shape& shape : SmoothDesign()) {
+        painter.setBrush(QColor(shape.colour));
+        painter.drawRoundedRect(shape.rect, shape.radius, shape.radius);
+    }
+    return icon;
+}
+
 } // namespace
 
 QPixmap DrawProgramIcon(int size) {
@@ -81,31 +122,23 @@ QPixmap DrawProgramIcon(int size) {
 }
 
 QImage DrawDesktopIcon(int size) {
-    return DrawDesign(size, false);
+    return size < SmoothIconSize ? DrawDesign(size, false) : DrawSmooth(size);
 }
 
-// Each run of one colour in a row of the design becomes one rectangle, with edges kept sharp so
-// that the icon looks the same as its pixel pictures at every size.
 QByteArray DesktopIconSvg() {
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
-                     "viewBox=\"0 0 16 16\" shape-rendering=\"crispEdges\">\n";
-    for (int y = 0; y < DesignSize; ++y) {
-        for (int x = 0; x < DesignSize;) {
-            const QRgb colour = ColourOf(Design[y][x], false);
-            int end = x + 1;
-            while (end < DesignSize && ColourOf(Design[y][end], false) == colour)
-                ++end;
-            if (qAlpha(colour) != 0) {
-                svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
-                           .arg(x)
-                           .arg(y)
-                           .arg(end - x)
-                           .arg(QColor(colour).name())
-                           .toUtf8();
-            }
-            x = end;
-        }
+                     "viewBox=\"0 0 16 16\">\n";
+    for (const Shape& shape : SmoothDesign()) {
+        svg +=
+            QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n")
+                .arg(shape.rect.x())
+                .arg(shape.rect.y())
+                .arg(shape.rect.width())
+                .arg(shape.rect.height())
+                .arg(shape.radius)
+                .arg(QColor(shape.colour).name())
+                .toUtf8();
     }
     return svg + "</svg>\n";
 }

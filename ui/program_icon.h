@@ -20,9 +20,13 @@ QPixmap DrawProgramIcon(int size);
 // The icon at every one of ProgramIconSizes.
 QIcon ProgramIcon();
 
+// From this size up the desktop icon is drawn smooth.
+inline constexpr int SmoothIconSize = 48;
+
 // The icon for the desktop's icon theme: the same design without its frame, on a transparent
-// background, at any multiple of 16 pixels.
+// background. Below SmoothIconSize it is the pixel art, at a multiple of 16 pixels; from there up
+// the field and each tile are rounded shapes with smoothed edges.
 QImage DrawDesktopIcon(int size);
 
-// The desktop icon as scalable vector graphics of 16 x 16 units.
+// The smooth desktop icon as scalable vector graphics of 16 x 16 units.
 QByteArray DesktopIconSvg();

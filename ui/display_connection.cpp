@@ -1,0 +1,72 @@
+#include "display_connection.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+void ReportNoDisplay(const char* reason) {
+    std::fprintf(stderr, "zorbel: Keine grafische Oberfläche gefunden (%s).\n", reason);
+    std::fflush(stderr);
+}
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool PlatformNamed() {
+    return Set("QT_QPA_PLATFORM");
+}
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+std::mutex heldLock; // Qt may report from its event reader thread too
+std::vector<HeldMessage> held;
+
+// Qt's only fatal message while the application is created is that no window system platform
+// could start, and with none named that is the display set in the environment.
+void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        ReportNoDisplay("die Anzeige in DISPLAY oder WAYLAND_DISPLAY ist nicht erreichbar");
+        std::_Exit(NoDisplayStatus);
+    }
+    const std::lock_guard lock(heldLock);
+    held.push_back({type, context.category ? context.category : "default", text});
+}
+
+} // namespace
+
+bool DisplayMissing() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !PlatformNamed()) {
+        ReportNoDisplay("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
+        return true;
+    }
+#endif
+    return false;
+}
+
+std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char* argv[]) {
+    if (PlatformNamed())
+        return std::make_unique<QApplication>(argc, argv);
+    const QtMessageHandler previous = qInstallMessageHandler(HoldOrEnd);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    const std::lock_guard lock(heldLock);
+    for (const HeldMessage& message : held)
+        previous(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                 message.text);
+    held.clear();
+    return application;
+}
