@@ -1,5 +1,7 @@
-# `cpack -G DEB` in a release build makes a Debian package; the libraries it needs are read from the
-# binary by dpkg-shlibdeps rather than listed by hand, so they follow whatever the build linked.
+# `cpack -G DEB` in a release build makes a Debian package, `cpack -G "ZIP;NSIS"` in a Windows build
+# the zip and the installer. The libraries the program needs are read from the binary (by
+# dpkg-shlibdeps, or by CMake for Windows) rather than listed by hand, so they follow whatever the
+# build linked.
 set(ZORBEL_MAINTAINER "Zorbel maintainers <zorbel@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
@@ -22,5 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation2")
 # Debian keeps games in /usr/games and ships programs stripped as its own packages are; both are
 # done to the staged files, so that an install from the build tree keeps the usual layout.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)
+endif()
 
 include(CPack)

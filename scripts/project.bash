@@ -18,6 +18,13 @@ test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" libgtest-
     libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
+# Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
+# unpacker, Wine to run the tests and NSIS for the installer. The release check starts the game in a
+# virtual display.
+windows_packages=(cmake ninja-build make g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev googletest wine wine64
+    nsis)
+windows_check_packages=("${windows_packages[@]}" xvfb xauth xdotool imagemagick unzip)
+
 # Answers -h and --help with the comment at the top of the running script and ends it there.
 answer_help() {
     case "${1:-}" in
@@ -40,6 +47,15 @@ install_packages() {
     echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
     $sudo apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Waits up to a minute for COMMAND to succeed.
+await() {
+    for _ in $(seq 600); do
+        "$@" && return
+        sleep 0.1
+    done
+    return 1
 }
 
 # The build folder of a configure preset, as CMakePresets.json names it.
