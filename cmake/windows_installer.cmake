@@ -11,6 +11,8 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/zorbel.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/zorbel.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME zorbel.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for the 64-bit game, which also runs where Windows has no 32-bit layer.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # In the zip as well: the program and its DLLs without their symbols.
 set(CPACK_STRIP_FILES ON)
