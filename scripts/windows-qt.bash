@@ -63,9 +63,18 @@ fetch_qt_source() {
 # Builds Qt for Windows unless it is there, and puts the licence texts beside it, which go with Qt's
 # DLLs to the player.
 build_qt() {
+    mkdir -p "$qt_cache"
+    # One build of Qt at a time in the cache folder: a second one waits for the first to end.
+    local lock
+    exec {lock}>"$qt_cache/lock"
+    if ! flock -n "$lock"; then
+        echo "waiting for the build of Qt for Windows that is running already" >&2
+        flock "$lock"
+    fi
     [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] || configure_and_build_qt
     mkdir -p "$qt_prefix/licenses"
     cp "$qt_cache/source/LICENSES/LGPL-3.0-only.txt" "$qt_cache/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/licenses"
+    exec {lock}>&-
 }
 
 # Configures and builds QtCore, QtGui, QtWidgets, QtTest and the windows and offscreen platform
