@@ -101,6 +101,13 @@ tile_with_partner() {
                       if (colour[c, r] == colour[c + 1, r]) { print c, r; exit } }'
 }
 
+# Whether WINDOW's picture, taken into FILE, shows the board: a window just mapped is one colour.
+painted() {
+    import -window "$1" "$2"
+    (($(identify -format %k "$2") > 16))
+}
+
+# Whether WINDOW's picture, taken into FILE, differs from the picture BEFORE.
 differs() {
     import -window "$1" "$3"
     ! compare -metric AE "$2" "$3" null: 2>/dev/null
@@ -121,7 +128,7 @@ play_unpacked() {
     await test -f "$scratch/player/scores.dat" || fail "the unpacked game wrote no scores.dat where it was started"
     local window before="$scratch/before.png" after="$scratch/after.png"
     window=$(window_of "Zorbel $version")
-    import -window "$window" "$before"
+    await painted "$window" "$before" || fail "the unpacked game's window stayed empty"
     cp "$before" "$root/docs/windows-main-window.png"
     local column row x y
     read -r column row < <(tile_with_partner "$before") ||
