@@ -1,5 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (package g++-mingw-w64-x86-64-posix).
-# The POSIX thread model is the one with std::thread and std::mutex, which GoogleTest needs.
+# The POSIX thread model is the one with std::thread and std::mutex, which GoogleTest needs. Qt for
+# Windows is built with this file; the game is built with Qt's toolchain file, which chains to it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,7 +14,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Self-contained executables: no MinGW run-time DLLs to ship beside them or to find under Wine.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Lets ctest run the tests on Linux through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -25,6 +25,13 @@ test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_p
     libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
+# Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
+# unpacker, Wine to run the tests and NSIS for the installer. The release check starts the game in a
+# virtual display.
+windows_packages=(cmake ninja-build make g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev googletest wine wine64
+    nsis)
+windows_check_packages=("${windows_packages[@]}" xvfb xauth xdotool imagemagick unzip)
+
 # Answers -h and --help with the comment at the top of the running script and ends it there. An
 # option that comment does not list, or more operands than its usage line names, ends the script
 # before it does anything: the comment goes to standard error and the status is 2. A usage line
@@ -81,6 +88,16 @@ install_packages() {
     echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
     $sudo apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Waits for COMMAND to succeed, up to two minutes: far longer than any start takes on a busy
+# machine, only so that a check that fails still ends.
+await() {
+    for _ in $(seq 1200); do
+        "$@" && return
+        sleep 0.1
+    done
+    return 1
 }
 
 # The build folder of a configure preset, as CMakePresets.json names it.

@@ -1,0 +1,109 @@
+# shellcheck shell=bash disable=SC2154
+# Sourced by scripts/build-windows after scripts/project.bash: Qt for 64-bit Windows, built once from
+# Debian's own source of the Qt the Linux build uses, into a cache folder that outlives the clone.
+qt_cache="${ZORBEL_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorbel/qt6-windows}"
+qt_prefix="$qt_cache/install"
+
+# The system's own archive entries as source entries, one line each, for the release this machine
+# runs: the address comes from the machine, never from the project.
+source_entries() {
+    local codename
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local file lists=()
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && lists+=("$file")
+    done
+    awk -v codename="$codename" '
+        function flush(  u, s, n, m, uris, suites, options) {
+            if (types ~ /(^| )deb( |$)/ && enabled != "no") {
+                options = keyring ~ /^\// ? "[signed-by=" keyring "] " : ""
+                n = split(uri, uris, " "); m = split(suite, suites, " ")
+                for (u = 1; u <= n; u++) for (s = 1; s <= m; s++)
+                    if (index(suites[s], codename) == 1)
+                        print "deb-src " options uris[u] " " suites[s] " " components
+            }
+            types = uri = suite = components = keyring = enabled = ""
+        }
+        FNR == 1 { flush() }
+        FILENAME ~ /\.list$/ { if ($1 == "deb" && index($0, " " codename)) { sub(/^deb/, "deb-src"); print }; next }
+        /^[ \t]*$/ { flush(); next }
+        /^#/ { next }
+        { field = tolower($1); sub(/:$/, "", field); value = $0; sub(/^[^:]*:[ \t]*/, "", value) }
+        field == "types" { types = value }
+        field == "uris" { uri = value }
+        field == "suites" { suite = value }
+        field == "components" { components = value }
+        field == "signed-by" { keyring = value }
+        field == "enabled" { enabled = tolower(value) }
+        END { flush() }
+    ' "${lists[@]}" /dev/null
+}
+
+# Unpacks Debian's qtbase source, with Debian's patches applied, into $qt_cache/source. apt-get gets
+# a sources list, package lists and a download folder of its own: the system's stay untouched, and
+# no root rights are needed.
+fetch_qt_source() {
+    [ -d "$qt_cache/source" ] && return
+    local apt="$qt_cache/apt" download="$qt_cache/download"
+    mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sources.list.d" "$download"
+    source_entries >"$apt/sources.list"
+    [ -s "$apt/sources.list" ] || {
+        echo "no Debian archive entry found in /etc/apt to fetch the Qt source from" >&2
+        return 1
+    }
+    local options=(-q -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+        -o "Dir::State=$apt" -o "Dir::Cache=$apt" -o "APT::Sandbox::User=$(id -un)")
+    echo "fetching the Qt source (Debian source package qt6-base, about 46 MB)" >&2
+    apt-get "${options[@]}" update >/dev/null
+    (cd "$download" && apt-get "${options[@]}" source qt6-base >/dev/null)
+    mv "$download"/qt6-base-*/ "$qt_cache/source"
+    rm -rf "$download"
+}
+
+# Builds Qt for Windows unless it is there, and puts the licence texts beside it, which go with Qt's
+# DLLs to the player.
+build_qt() {
+    mkdir -p "$qt_cache"
+    # One build of Qt at a time in the cache folder: a second one waits for the first to end.
+    local lock
+    exec {lock}>"$qt_cache/lock"
+    if ! flock -n "$lock"; then
+        echo "waiting for the build of Qt for Windows that is running already" >&2
+        flock "$lock"
+    fi
+    [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] || configure_and_build_qt
+    mkdir -p "$qt_prefix/licenses"
+    cp "$qt_cache/source/LICENSES/LGPL-3.0-only.txt" "$qt_cache/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/licenses"
+    exec {lock}>&-
+}
+
+# Configures and builds QtCore, QtGui, QtWidgets, QtTest and the windows and offscreen platform
+# plugins, with Debian's Qt as the host Qt that provides moc, rcc and uic. Tablet input is left out:
+# Debian's source lacks the header it needs. OpenGL stays: the windows plugin does not build without.
+configure_and_build_qt() {
+    fetch_qt_source
+    local build="$qt_cache/build"
+    if [ ! -f "$build/build.ninja" ]; then
+        echo "configuring Qt for Windows in $build" >&2
+        cmake -G Ninja -S "$qt_cache/source" -B "$build" \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
+            -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+            -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF \
+            -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >"$qt_cache/configure.log" ||
+            {
+                echo "Qt's configure failed; see $qt_cache/configure.log" >&2
+                return 1
+            }
+    fi
+    echo "building Qt for Windows (once; about half an hour on two cores)" >&2
+    nice -n 19 cmake --build "$build" -j "$(nproc)" |
+        awk '/^\[[0-9]+\/[0-9]+\]/ { step = substr($1, 2); sub(/\]$/, "", step); split(step, n, "/")
+            percent = int(100 * n[1] / n[2]); if (percent != last) { printf "building Qt [%d%%]\n", percent; fflush() }
+            last = percent; next }
+            { print; fflush() }' >&2
+    ((PIPESTATUS[0] == 0)) || return 1
+    cmake --install "$build" >/dev/null
+}
