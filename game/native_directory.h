@@ -3,7 +3,6 @@
 #include "native_file.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,10 +45,10 @@ public:
     bool Has(const std::string& name) const;
     // Whether `name` is `file` itself, rather than a file renamed into its place.
     bool Holds(const std::string& name, const NativeFile& file) const;
-    // The regular files that belong to the player among those whose names `wanted` takes; none
-    // when the directory cannot be read. Only the files of the names taken are looked at, so that
-    // the cost does not grow with other users' files.
-    std::vector<std::string> OwnFiles(const std::function<bool(const std::string&)>& wanted) const;
+    // Whether `name` is a regular file that belongs to the player.
+    bool IsOwnFile(const std::string& name) const;
+    // The number that tells the player from other users of the machine.
+    static unsigned PlayerNumber();
 
     // Renames the new file `from`, open as `file`, over the existing `to` in one step.
     // device_or_resource_busy where `to` is held open so that the platform cannot rename over it.

@@ -2,10 +2,10 @@
 #include "posix_call.h"
 
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,27 +223,13 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return !StatusAt(handle_, name, named) && fstat(file.handle_, &held) == 0 && SameFile(named, held);
 }
 
-std::vector<std::string>
-NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
-    std::vector<std::string> names;
-    const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
-    DIR* listing = readable == -1 ? nullptr : fdopendir(readable);
-    if (listing == nullptr) {
-        if (readable != -1) {
-            (void)PosixCall::Close(readable);
-        }
-        return names;
-    }
-    const uid_t player = geteuid();
-    while (const dirent* entry = readdir(listing)) {
-        struct stat status {};
-        if (wanted(entry->d_name) && !StatusAt(handle_, entry->d_name, status) && S_ISREG(status.st_mode) &&
-            status.st_uid == player) {
-            names.emplace_back(entry->d_name);
-        }
-    }
-    closedir(listing);
-    return names;
+bool NativeDirectory::IsOwnFile(const std::string& name) const {
+    struct stat status {};
+    return !StatusAt(handle_, name, status) && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+unsigned NativeDirectory::PlayerNumber() {
+    return geteuid();
 }
 
 std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from,
@@ -255,7 +241,18 @@ std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& f
 
 std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
                                          const std::string& to) const {
-    // A hard link, unlike a rename, never replaces a file that another save put there meanwhile.
+#ifdef RENAME_NOREPLACE
+    // A rename that never replaces a file that another save put there meanwhile, and that leaves
+    // no second name behind, as a hard link does when its first name cannot be removed.
+    if (Repeated([&] { return renameat2(handle_, from.c_str(), handle_, to.c_str(), RENAME_NOREPLACE); }) ==
+        0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return LastError();
+    }
+#endif
+    // Where the file system knows no such rename, a hard link never replaces a file either.
     if (Repeated([&] { return linkat(handle_, from.c_str(), handle_, to.c_str(), 0); }) == 0) {
         (void)Remove(from);
         return {};

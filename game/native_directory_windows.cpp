@@ -122,25 +122,6 @@ bool IsPlayersOwn(HANDLE file) {
     return own;
 }
 
-// The names in the directory behind `handle`, read through the handle itself.
-template <typename Each> void ForEachName(HANDLE handle, Each each) {
-    std::vector<unsigned char> buffer(64 * 1024);
-    for (auto how = FileIdBothDirectoryRestartInfo;
-         GetFileInformationByHandleEx(handle, how, buffer.data(), static_cast<DWORD>(buffer.size()));
-         how = FileIdBothDirectoryInfo) {
-        for (std::size_t at = 0;;) {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
-            if (const auto name = Narrow({entry->FileName, entry->FileNameLength / sizeof(wchar_t)})) {
-                each(*name);
-            }
-            if (entry->NextEntryOffset == 0) {
-                break;
-            }
-            at += entry->NextEntryOffset;
-        }
-    }
-}
-
 } // namespace
 
 NativeDirectory::NativeDirectory(void* handle)
@@ -272,23 +253,21 @@ bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) con
     return same;
 }
 
-std::vector<std::string>
-NativeDirectory::OwnFiles(const std::function<bool(const std::string&)>& wanted) const {
-    std::vector<std::string> names;
-    ForEachName(handle_, [&](const std::string& name) {
-        std::error_code error;
-        const HANDLE file = wanted(name)
-                                ? OpenAt(name, FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_OPEN, nullptr, error)
-                                : INVALID_HANDLE_VALUE;
-        if (file == INVALID_HANDLE_VALUE) {
-            return;
-        }
-        if (!CheckPlainFile(file) && IsPlayersOwn(file)) {
-            names.push_back(name);
-        }
-        CloseHandle(file);
-    });
-    return names;
+bool NativeDirectory::IsOwnFile(const std::string& name) const {
+    std::error_code error;
+    const HANDLE file = OpenAt(name, FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_OPEN, nullptr, error);
+    if (error) {
+        return false;
+    }
+    const bool own = !CheckPlainFile(file) && IsPlayersOwn(file);
+    CloseHandle(file);
+    return own;
+}
+
+// The last part of the player's security identifier, which tells the accounts of one machine apart.
+unsigned NativeDirectory::PlayerNumber() {
+    const PSID player = Player();
+    return player == nullptr ? 0 : *GetSidSubAuthority(player, *GetSidSubAuthorityCount(player) - 1);
 }
 
 // Renames the open new file by its handle, into this directory by its handle: the system call

@@ -15,41 +15,38 @@ namespace {
 const std::error_code TryAgain = std::make_error_code(std::errc::resource_unavailable_try_again);
 
 constexpr const char* TemporarySuffix = ".new";
-constexpr std::size_t TemporaryTagLength = 8;
+
+std::string Tagged(const std::string& name, unsigned tag) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", tag);
+    return name + "." + text + TemporarySuffix;
+}
 
 // "scores.dat.1f3a9c0e.new": a random tag, so that no name can be planted in advance.
 std::string TemporaryName(const std::string& name) {
-    char tag[TemporaryTagLength + 1];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(std::random_device{}()));
-    return name + "." + tag + TemporarySuffix;
+    return Tagged(name, static_cast<unsigned>(std::random_device{}()));
 }
 
-bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
-    const std::string prefix = name + ".";
-    const std::string suffix = TemporarySuffix;
-    if (candidate.size() != prefix.size() + TemporaryTagLength + suffix.size() ||
-        !candidate.starts_with(prefix) || !candidate.ends_with(suffix)) {
-        return false;
-    }
-    const std::string tag = candidate.substr(prefix.size(), TemporaryTagLength);
-    return tag.find_first_not_of("0123456789abcdef") == std::string::npos;
+// "scores.dat.000003e9.new": the name that the holder of the file's lock tries first, tagged with
+// the player's number. Only the lock's holder writes a file of that name, so one found there is the
+// leftover of a save that was killed, and no folder has to be listed to find it: the cost of a save
+// does not grow with other users' files.
+std::string LeftoverName(const std::string& name) {
+    return Tagged(name, NativeDirectory::PlayerNumber());
 }
 
-// Removes the temporary files of saves that were killed: the player's own files of exactly that
-// pattern. Beside a file that exists only the holder of its lock writes one; a first save whose
-// temporary file goes missing here simply tries again.
-void RemoveLeftovers(const NativeDirectory& directory, const std::string& name) {
-    for (const std::string& file :
-         directory.OwnFiles([&](const std::string& candidate) { return IsTemporaryOf(candidate, name); })) {
-        (void)directory.Remove(file);
+void RemoveLeftover(const NativeDirectory& directory, const std::string& name) {
+    if (directory.IsOwnFile(LeftoverName(name))) {
+        (void)directory.Remove(LeftoverName(name));
     }
 }
 
+// Tries `first`, then random names while something has the name tried.
 NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& name,
-                           NativeDirectory::Visibility visibility, std::string& temporary,
-                           std::error_code& error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = TemporaryName(name);
+                           const std::string& first, NativeDirectory::Visibility visibility,
+                           std::string& temporary, std::error_code& error) {
+    temporary = first;
+    for (int attempt = 0; attempt < 100; ++attempt, temporary = TemporaryName(name)) {
         NativeFile created = directory.CreateNew(temporary, visibility, error);
         if (error != std::errc::file_exists) {
             return created;
@@ -80,7 +77,10 @@ std::error_code WriteBeside(const NativeDirectory& directory, const std::string&
 std::error_code SaveNew(const NativeDirectory& directory, const std::string& name, const Contents& contents) {
     std::string temporary;
     std::error_code error;
-    NativeFile fresh = CreateTemporary(directory, name, NativeDirectory::Visibility::Usual, temporary, error);
+    // No lock is held yet, so another window of the player's may be making the file just now: only
+    // a random name keeps the two saves apart. Should this save be killed, its file stays.
+    NativeFile fresh = CreateTemporary(directory, name, TemporaryName(name),
+                                       NativeDirectory::Visibility::Usual, temporary, error);
     if (error) {
         return error;
     }
@@ -88,7 +88,7 @@ std::error_code SaveNew(const NativeDirectory& directory, const std::string& nam
                         [&](const NativeFile& file, const std::string& from, const std::string& to) {
                             return directory.Publish(file, from, to);
                         });
-    // A file of that name appeared, or a save holding its lock took the temporary file for a leftover.
+    // A file of that name appeared, or the temporary file was taken away meanwhile.
     if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory) {
         return TryAgain;
     }
@@ -119,8 +119,8 @@ std::error_code Replace(const NativeDirectory& directory, const std::string& nam
                         const std::vector<unsigned char>& old, const Contents& contents) {
     std::string temporary;
     std::error_code error;
-    NativeFile fresh =
-        CreateTemporary(directory, name, NativeDirectory::Visibility::Private, temporary, error);
+    NativeFile fresh = CreateTemporary(directory, name, LeftoverName(name),
+                                       NativeDirectory::Visibility::Private, temporary, error);
     if (RefusesNewFiles(error)) {
         return RewriteInPlace(current, old, contents);
     }
@@ -166,7 +166,7 @@ std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::D
         return error;
     }
     const Contents contents = Serialize(merge(Parse(old)));
-    RemoveLeftovers(directory, name);
+    RemoveLeftover(directory, name);
     return Replace(directory, name, current, old, contents);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,9 +56,9 @@ template <typename Real> auto Pass(const char* call, Real real) -> decltype(real
 
 } // namespace
 
-const std::vector<std::string> Calls = {"openat",   "pread",    "pwrite", "fsync",   "syncfs",
-                                        "renameat", "linkat",   "fchmod", "fchown",  "ftruncate",
-                                        "flock",    "unlinkat", "close",  "fstatat", "readlinkat"};
+const std::vector<std::string> Calls = {
+    "openat",    "pread", "pwrite",   "fsync", "syncfs",  "renameat",   "linkat",  "fchmod",   "fchown",
+    "ftruncate", "flock", "unlinkat", "close", "fstatat", "readlinkat", "readdir", "renameat2"};
 
 Armed::Armed(std::vector<Fault> faults, bool refuseNewFiles) {
     Current() = State{true, refuseNewFiles, std::move(faults), {}};
@@ -84,6 +85,7 @@ ssize_t __real_pread(int file, void* buffer, size_t count, off_t offset);
 ssize_t __real_pwrite(int file, const void* buffer, size_t count, off_t offset);
 int __real_fsync(int file);
 int __real_renameat(int from_directory, const char* from, int to_directory, const char* to);
+int __real_renameat2(int from_directory, const char* from, int to_directory, const char* to, unsigned flags);
 int __real_linkat(int from_directory, const char* from, int to_directory, const char* to, int flags);
 int __real_fchmod(int file, mode_t mode);
 int __real_fchown(int file, uid_t owner, gid_t group);
@@ -94,6 +96,7 @@ int __real_close(int file);
 int __real_syncfs(int file);
 int __real_fstatat(int directory, const char* path, struct stat* status, int flags);
 ssize_t __real_readlinkat(int directory, const char* path, char* buffer, size_t size);
+dirent* __real_readdir(DIR* directory);
 
 int __wrap_openat(int directory, const char* path, int flags, ...) {
     mode_t mode = 0;
@@ -144,6 +147,10 @@ ssize_t __wrap_readlinkat(int directory, const char* path, char* buffer, size_t 
     return Pass("readlinkat", [&] { return __real_readlinkat(directory, path, buffer, size); });
 }
 
+int __wrap_renameat2(int from_directory, const char* from, int to_directory, const char* to, unsigned flags) {
+    return Pass("renameat2", [&] { return __real_renameat2(from_directory, from, to_directory, to, flags); });
+}
+
 int __wrap_renameat(int from_directory, const char* from, int to_directory, const char* to) {
     return Pass("renameat", [&] { return __real_renameat(from_directory, from, to_directory, to); });
 }
@@ -176,6 +183,14 @@ int __wrap_unlinkat(int directory, const char* path, int flags) {
 int __wrap_close(int file) {
     const int closed = __real_close(file);
     return Pass("close", [&] { return closed; });
+}
+
+dirent* __wrap_readdir(DIR* directory) {
+    if (const auto fault = FaultInjection::Strike("readdir"); fault) {
+        errno = fault->error;
+        return nullptr;
+    }
+    return __real_readdir(directory);
 }
 
 } // extern "C"

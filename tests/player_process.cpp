@@ -46,6 +46,10 @@ bool BecomePlayer() {
     return !TestsRunAsRoot() || Become(Nobody, NoGroup);
 }
 
+unsigned PlayerNumber() {
+    return TestsRunAsRoot() ? Nobody : geteuid();
+}
+
 bool BecomeNeighbour() {
     return TestsRunAsRoot() && Become(Neighbour, NeighbourGroup);
 }

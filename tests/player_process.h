@@ -30,6 +30,9 @@ bool BecomePlayer();
 // as root.
 void GiveToPlayer(const std::filesystem::path& path);
 
+// The player's user number.
+unsigned PlayerNumber();
+
 // Whether files the tests create belong to someone other than the player.
 bool TestsRunAsRoot();
 

@@ -42,6 +42,7 @@ const std::map<std::string, std::vector<int>> TypicalErrors = {
     {"fstatat", {EIO, ENOMEM, EINTR}},
     {"readlinkat", {EIO, EINTR}},
     {"renameat", {EIO, ENOSPC, EXDEV, EBUSY}},
+    {"renameat2", {EIO, ENOSPC, EXDEV, EBUSY, EINVAL}},
     {"linkat", {EIO, ENOSPC, EMLINK, EPERM}},
     {"fchmod", {EPERM, EIO}},
     {"fchown", {EPERM, EIO}},
@@ -293,21 +294,22 @@ TEST(ScoreFileInPlace, theTemporaryFileIsPrivateUntilItTakesTheOldFilesMode) {
     EXPECT_EQ(fs::status(ScoreFile::FileName).permissions(), fs::perms(0644));
 }
 
-// Other users' files, however many, cost a save nothing: the clean-up looks at a file only when
-// its name is one that a save of this file leaves behind.
+// Other users' files, however many, cost a save nothing: it lists no directory, and makes the
+// same calls beside them as alone.
 TEST(ScoreFileCleanUp, looksAtNoFileOfAnotherName) {
     ScratchDirectory directory;
     Write(ScoreFile::FileName, OldBytes);
-    auto looksOfASave = [] {
+    auto callsOfASave = [] {
         const Armed armed;
         EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
-        return std::ranges::count(armed.Made(), std::string("fstatat"));
+        return armed.Made();
     };
-    const auto alone = looksOfASave();
+    const std::vector<std::string> alone = callsOfASave();
     for (int i = 0; i < 500; ++i) {
         Write("foreign-" + std::to_string(i), Notes);
     }
-    EXPECT_EQ(looksOfASave(), alone);
+    EXPECT_EQ(callsOfASave(), alone);
+    EXPECT_EQ(std::ranges::count(alone, std::string("readdir")), 0);
 }
 
 // A directory that the player may write but not read cannot be opened to be flushed: the file

@@ -318,15 +318,16 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
     EXPECT_EQ(CountOf("Ida", "open/scores.dat"), 1);
 }
 
-// In a directory that everyone may write, files of leftover names may be anyone's, or not
-// leftovers at all: the clean-up removes only the player's own of the exact pattern.
-TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftovers) {
-    for (const char* name : {"scores.dat", "scores.dat.0123abcd.new", "scores.dat.my-notes.new",
-                             "scores.dat.89abcdef.new", "scores.dat.89ABCDEF.new"}) {
-        Write(fs::path("open") / name, name == std::string("scores.dat") ? Saved(OnDisk) : Notes);
+// In a directory that everyone may write, a file at the name of the player's leftover may be the
+// neighbour's: the save leaves it, and every other name, as it is and writes its file all the same.
+TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftover) {
+    const std::string planted = TestFiles::LeftoverName(PlayerProcess::PlayerNumber());
+    for (const std::string name :
+         {std::string("scores.dat"), planted, std::string("scores.dat.89abcdef.new")}) {
+        Write(fs::path("open") / name, name == "scores.dat" ? Saved(OnDisk) : Notes);
         PlayerProcess::GiveToPlayer(fs::path("open") / name);
     }
-    PlayerProcess::GiveToNeighbour("open/scores.dat.0123abcd.new");
+    PlayerProcess::GiveToNeighbour(fs::path("open") / planted);
     EXPECT_EQ(PlayerProcess::Run([] {
                   Report report;
                   report.Expect(chdir("open") == 0, "enters the open directory");
@@ -335,11 +336,11 @@ TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftovers) {
                   return report.Text();
               }),
               "");
-    EXPECT_EQ(Listing("open"),
-              (std::vector<std::string>{"scores.dat", "scores.dat.0123abcd.new", "scores.dat.89ABCDEF.new",
-                                        "scores.dat.my-notes.new"}));
-    EXPECT_EQ(Read("open/scores.dat.0123abcd.new"), Notes);
-    EXPECT_EQ(Read("open/scores.dat.my-notes.new"), Notes);
+    std::vector<std::string> expected = {"scores.dat", planted, "scores.dat.89abcdef.new"};
+    std::ranges::sort(expected);
+    EXPECT_EQ(Listing("open"), expected);
+    EXPECT_EQ(Read(fs::path("open") / planted), Notes);
+    EXPECT_EQ(Read("open/scores.dat"), Saved(ScoreFile::Defaults()));
 }
 
 // A directory the player may write but not list: every save succeeds and says so, and an entry is

@@ -131,13 +131,15 @@ TEST_F(ScoreFileTest, aDirectoryNamedLikeTheFileIsSkippedAtStartAndASaveFails) {
     EXPECT_EQ(TestFiles::Listing(), std::vector<std::string>{"scores.dat"});
 }
 
-TEST_F(ScoreFileTest, aSaveLeavesNothingButTheFileAndRemovesWhatKilledSavesLeft) {
-    const std::vector<std::string> planted = {"other.dat.0badf00d.new", "scores.dat.keep", "scores.dat.new"};
+// A save looks for a killed save's leftover at the one name it would have, and at no other.
+TEST_F(ScoreFileTest, aSaveLeavesNothingButTheFileAndRemovesWhatAKilledSaveLeft) {
+    const std::vector<std::string> planted = {"other.dat.0badf00d.new", "scores.dat.keep", "scores.dat.new",
+                                              "scores.dat.0badf00d.new"};
     for (const std::string& name : planted) {
         TestFiles::Write(name, {});
     }
     ASSERT_FALSE(state_.InitScores().has_value());
-    TestFiles::Write("scores.dat.0badf00d.new", DefaultRecord); // what a save killed on its way leaves
+    TestFiles::Write(TestFiles::LeftoverName(NativeDirectory::PlayerNumber()), DefaultRecord);
     GameStateSetup::SetGame(state_, 1, 10);
     state_.InsertScore("Ole");
     ASSERT_FALSE(state_.SaveScores().has_value());

@@ -1,3 +1,4 @@
+#include "native_directory.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -18,8 +19,8 @@ TEST(ScoreFileWindows, aNameWithALoneSurrogateHasNoUtf8Form) {
     EXPECT_EQ(WindowsName::Wide("scores.dat.\u00fc\u20ac.new"), L"scores.dat.\x00FC\x20AC.new");
 }
 
-// Names of every kind beside the file, some like a leftover's, are read through the directory's
-// handle by the clean-up and left alone.
+// Names of every kind beside the file, some like a leftover's, are left alone; what a killed save
+// of the player's left at its own name goes.
 TEST(ScoreFileWindows, oddNamesBesideTheFileAreLeftAlone) {
     ScratchDirectory directory;
     const std::wstring odd[] = {L"scores.dat.\xFFFD.new", L"scores.dat.\x00FC\x20AC.new", L"\x4E2D\x6587"};
@@ -31,7 +32,10 @@ TEST(ScoreFileWindows, oddNamesBesideTheFileAreLeftAlone) {
     }
     const HighScoreTables tables = Filled("Emil", 40);
     EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, ScoreFile::Defaults()).has_value());
+    const std::string leftover = LeftoverName(NativeDirectory::PlayerNumber());
+    Write(leftover, {});
     EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, tables).has_value()) << "replaces, with a clean-up";
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_EQ(Read(ScoreFile::FileName), Saved(tables));
     for (const std::wstring& name : odd) {
         EXPECT_NE(GetFileAttributesW(name.c_str()), INVALID_FILE_ATTRIBUTES);

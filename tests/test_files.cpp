@@ -3,6 +3,7 @@
 #include "score_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -36,6 +37,12 @@ Bytes Read(const std::filesystem::path& file) {
 void Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string LeftoverName(unsigned player) {
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", player);
+    return std::string(ScoreFile::FileName) + "." + tag + ".new";
 }
 
 std::vector<std::string> Listing(const std::filesystem::path& directory) {

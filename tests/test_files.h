@@ -20,6 +20,9 @@ extern const Bytes DefaultRecord;
 
 Bytes Read(const std::filesystem::path& file);
 void Write(const std::filesystem::path& file, const Bytes& bytes);
+// The temporary file's name that a save of the player numbered `player` tries first, and so the
+// one it leaves when it is killed.
+std::string LeftoverName(unsigned player);
 // The names in `directory`, sorted.
 std::vector<std::string> Listing(const std::filesystem::path& directory = ".");
 
