@@ -149,5 +149,7 @@ int main(int argc, char* argv[]) {
     TForm3 Form3;
     Form1.SetSecondaryWindows(&AboutBox, &Form3);
     Form1.show();
-    return application->exec();
+    const int status = application->exec();
+    EndPastDisconnection(status);
+    return status;
 }

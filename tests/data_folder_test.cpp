@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include "player_process.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,5 +92,34 @@ TEST(DataFolder, thatCannotBeMadeIsReportedInABox) {
                                 .arg(QString::fromUtf8(Scratch("data")))))
         << box.text.toStdString();
 }
+
+#ifdef Q_OS_UNIX
+// A data folder that is there but that the player may not enter is reported as well: passed by, it
+// would leave the scores in whatever folder the game was started from. Permissions hold only for a
+// player who is not root.
+TEST(DataFolder, thatCannotBeEnteredIsReportedInABox) {
+    ScratchDirectory scratch;
+    fs::create_directories("data/zorbel");
+    fs::permissions("data/zorbel", fs::perms::none);
+    const EnvironmentSetting dataHome("XDG_DATA_HOME", Scratch("data"));
+    const QString expected =
+        QStringLiteral("Der Ordner \"%1/zorbel\" für die Bestenliste kann nicht geöffnet werden: ")
+            .arg(QString::fromUtf8(Scratch("data")));
+    const std::string report = PlayerProcess::Run([&] {
+        PlayerProcess::Report report;
+        const fs::path before = fs::current_path();
+        ModalScript dialogs;
+        dialogs.Then(ModalScript::PressOk);
+        report.Expect(!EnterDataFolder("zorbel"), "the start goes on");
+        report.Expect(fs::current_path() == before, "the working directory changed");
+        report.Expect(dialogs.Done() && dialogs.SeenDialogs().size() == 1 &&
+                          dialogs.SeenDialogs()[0].text.startsWith(expected),
+                      "no box says that the folder cannot be opened");
+        return report.Text();
+    });
+    fs::permissions("data/zorbel", fs::perms::owner_all);
+    EXPECT_EQ(report, "");
+}
+#endif
 
 } // namespace

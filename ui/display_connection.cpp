@@ -70,3 +70,13 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char* argv[]) {
     held.clear();
     return application;
 }
+
+// Qt 6.4's Wayland client can hang for good while it disconnects: its event thread waits for a read
+// that the main thread began and never ends. Once the event loop is over, all the player did is on
+// disk already, so a game on Wayland ends without taking Qt apart.
+void EndPastDisconnection(int status) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}

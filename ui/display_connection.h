@@ -16,3 +16,7 @@ bool DisplayMissing();
 // WAYLAND_DISPLAY cannot be reached, says so and ends the program with NoDisplayStatus. Qt's
 // messages of the connection, which would only repeat the fault, come out once it stands.
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char* argv[]);
+
+// Ends the program with `status` once its event loop is over, where disconnecting from the window
+// system could hang; returns where it cannot.
+void EndPastDisconnection(int status);
