@@ -48,19 +48,31 @@ void AddScoreForScreenReaders(QLabel* label, const QString& score) {
     label->setAccessibleName(label->text() + QLatin1Char(' ') + score);
 }
 
+// The text spans the indent the box keeps for an icon, so that it centres on the box.
+void CentreText(QGridLayout& grid, QLabel& text, const QString& caption) {
+    grid.removeWidget(&text);
+    grid.addWidget(&text, 0, 0, 1, grid.columnCount());
+    text.setAlignment(Qt::AlignCenter);
+    text.setMinimumWidth(TitleBarWidth(caption));
+}
+
 } // namespace
 
 void ShowGameOver(QWidget* parent, const QString& caption, const QString& score) {
     QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Game Over !"), QMessageBox::Ok, parent);
-    // The text spans the indent the box keeps for an icon, so that it centres on the box.
+    // The label and the grid are Qt's own, found by its names: a Qt without them shows its usual
+    // box, with the score told to screen readers by the box.
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    grid->removeWidget(text);
-    grid->addWidget(text, 0, 0, 1, grid->columnCount());
-    text->setAlignment(Qt::AlignCenter);
-    text->setMinimumWidth(TitleBarWidth(caption));
-    AddScoreForScreenReaders(text, score);
-    box.findChild<QDialogButtonBox*>()->setCenterButtons(true);
+    if (text && grid && grid->indexOf(text) >= 0) {
+        CentreText(*grid, *text, caption);
+        AddScoreForScreenReaders(text, score);
+    } else {
+        box.setAccessibleDescription(score);
+    }
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        buttons->setCenterButtons(true);
+    }
     box.exec();
 }
 
