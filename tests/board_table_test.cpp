@@ -19,14 +19,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-constexpr int BottomLeft = 221;
-
-const char* const ColorNames[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
-
-} // namespace
-
 // The board as a screen reader reads it, through the accessibility interfaces alone.
 class BoardTableTest : public MainWindowFixture {
 protected:
@@ -36,10 +28,6 @@ protected:
         table_ = QAccessible::queryAccessibleInterface(Find<QWidget>("Panel1"));
         ASSERT_NE(table_, nullptr);
         ASSERT_NE(table_->tableInterface(), nullptr);
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(form1_->windowHandle(), key, modifiers);
     }
 
     void EnterBoard() {

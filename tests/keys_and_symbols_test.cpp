@@ -17,12 +17,6 @@
 
 #include <optional>
 
-namespace {
-
-constexpr int BottomLeft = 221;
-
-} // namespace
-
 // The keys beyond the arrows and the window's shortcuts, delivered as the platform delivers them.
 class KeysAndSymbolsTest : public MainWindowFixture {
 protected:
@@ -35,10 +29,6 @@ protected:
     void Start(std::optional<bool> symbols = std::nullopt) {
         MainWindowFixture::Start(symbols);
         QApplication::setActiveWindow(form1_.get());
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(form1_->windowHandle(), key, modifiers);
     }
 
     int CursorCell() const { return form1_->findChild<TTileCursor*>()->Cell(); }
