@@ -142,17 +142,19 @@ void TForm1::CreateBoard() {
     Panel1 = new TBoardPanel(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(8, 8, 502, 302);
+    // The tiles fill the panel inside its frame.
+    const int frame = Panel1->frameWidth();
+    Panel1->setGeometry(8, 8, Grid::Columns * TileSize + 2 * frame, Grid::Rows * TileSize + 2 * frame);
     Panel1->setFocusPolicy(Qt::TabFocus);
     Panel1->setAccessibleName(QStringLiteral("Spielfeld"));
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
         tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
-        tile->move(1 + TileSize * Grid::Column(n), 1 + TileSize * Grid::Row(n));
+        tile->move(frame + TileSize * Grid::Column(n), frame + TileSize * Grid::Row(n));
         connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
         tiles_.push_back(tile);
     }
-    cursor_ = new TTileCursor(Panel1, {1, 1}, TileSize);
+    cursor_ = new TTileCursor(Panel1, {frame, frame}, TileSize);
     connect(cursor_, &TTileCursor::Moved, this, &TForm1::DescribeCursor);
     Panel1->installEventFilter(this);
     ExposeBoard();

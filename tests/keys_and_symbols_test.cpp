@@ -111,7 +111,8 @@ TEST_F(KeysAndSymbolsTest, answersTheUsualShortcuts) {
     EXPECT_EQ(dialogs_.SeenDialogs().at(0).title, "Hilfe");
     for (const char* key :
          {"Pfeiltasten", "Pos1", "Ende", "Bild auf", "Bild ab", "F3", "Umschalt+F3", "Leertaste", "Eingabe",
-          "Menütaste", "Umschalt+F10", "Strg+N", "Strg+Q", "F1", "F2", "Punkte"}) {
+          "Menütaste", "Umschalt+F10", "Strg+N", "Strg+Q", "F1", "F2", "Punkte",
+          "aus 12 Zeilen und 20 Spalten", "n Felder bringen n × n Punkte", "1000 Punkte dazu"}) {
         EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
     }
 

@@ -1,5 +1,6 @@
 #include "end_of_game_dialogs.h"
 
+#include "high_score_entry.h"
 #include "window_placement.h"
 
 #include <QDialogButtonBox>
@@ -81,7 +82,8 @@ std::optional<QString> AskForName(const QString& score) {
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QStringLiteral("Bestenliste"));
     dialog.setLabelText(QStringLiteral("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben "
-                                       "Sie Ihren Namen ein (max. 12 Zeichen):"));
+                                       "Sie Ihren Namen ein (max. %1 Zeichen):")
+                            .arg(HighScoreEntry::MaxNameLength));
     dialog.setTextValue(QString());
     auto* field = dialog.findChild<QLineEdit*>();
     field->setMaxLength(255);
