@@ -61,8 +61,8 @@ void CentreText(QGridLayout& grid, QLabel& text, const QString& caption) {
 
 void ShowGameOver(QWidget* parent, const QString& caption, const QString& score) {
     QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Game Over !"), QMessageBox::Ok, parent);
-    // The label and the grid are Qt's own, found by its names: a Qt without them shows its usual
-    // box, with the score told to screen readers by the box.
+    // The label is Qt's own, found by the name Qt gives it, in Qt's own grid: where either is not
+    // found, the box stays Qt's usual one and tells a screen reader the score itself.
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (text && grid && grid->indexOf(text) >= 0) {
