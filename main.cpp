@@ -59,6 +59,37 @@ constexpr std::array Options{
            InDataFolder},
 };
 
+// Qt's own options, which the application takes from the command line as it is made: passed over
+// here and left for it. Those with a value take the next argument, those ending in "=" their rest.
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+
+constexpr std::array QtOptions{
+    QtOption{"-platform", true},        QtOption{"-platformpluginpath", true},
+    QtOption{"-platformtheme", true},   QtOption{"-plugin", true},
+    QtOption{"-qwindowgeometry", true}, QtOption{"-qwindowicon", true},
+    QtOption{"-qwindowtitle", true},    QtOption{"-session", true},
+    QtOption{"-display", true},         QtOption{"-geometry", true},
+    QtOption{"-style", true},           QtOption{"-stylesheet", true},
+    QtOption{"-style=", false},         QtOption{"-stylesheet=", false},
+    QtOption{"-qmljsdebugger=", false}, QtOption{"-reverse", false},
+    QtOption{"-widgetcount", false},
+};
+
+// How many arguments one of Qt's options takes at argument `i`; 0 where it is none of them.
+int QtOptionLength(int argc, char* argv[], int i) {
+    const std::string_view argument = argv[i];
+    for (const QtOption& option : QtOptions) {
+        const bool joined = option.name.ends_with('=') && argument.starts_with(option.name);
+        if (joined || argument == option.name) {
+            return option.takesValue && i + 1 < argc ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
 // Writes `text` and fills it up to `width` characters; a UTF-8 character may take several bytes.
 void PrintPadded(std::FILE* stream, std::string_view text, std::size_t width) {
     const auto characters = static_cast<std::size_t>(
@@ -88,6 +119,7 @@ void PrintUsage(std::FILE* stream) {
         PrintPadded(stream, option.name, 15);
         std::fprintf(stream, "%.*s\n", int(option.help.size()), option.help.data());
     }
+    std::fputs("  und Qts eigene Optionen wie -platform, -style und -display\n", stream);
     PrintKeys(stream, "Tasten auf dem Brett:", BoardKeys);
     PrintKeys(stream, "Tasten im ganzen Fenster:", WindowKeys);
 }
@@ -108,6 +140,10 @@ void PrintVersion(Request& request) {
 Request HandleCommandLine(int argc, char* argv[]) {
     Request request;
     for (int i = 1; i < argc && !request.exitStatus; ++i) {
+        if (const int length = QtOptionLength(argc, argv, i)) {
+            i += length - 1;
+            continue;
+        }
         const std::string_view argument = argv[i];
         const auto option = std::find_if(Options.begin(), Options.end(), [argument](const Option& known) {
             return argument == known.name || (!known.shortName.empty() && argument == known.shortName);
@@ -130,7 +166,7 @@ int main(int argc, char* argv[]) {
     if (request.exitStatus) {
         return *request.exitStatus;
     }
-    if (DisplayMissing()) {
+    if (DisplayMissing(argc, argv)) {
         return NoDisplayStatus;
     }
     EarlyFontConfiguration fonts;

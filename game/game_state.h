@@ -52,6 +52,8 @@ public:
 
     // The size of the group at n, leaving the board as it was; none when n cannot be played.
     std::optional<std::int32_t> PreviewGroup(int n);
+    // What clearing the whole board adds to the score.
+    static constexpr std::int32_t BoardClearBonus = 1000;
     // What a group of that size scores: its size squared.
     static std::int32_t GroupPoints(std::int32_t groupSize);
     // The status text for a group of that size, e.g. " 9 Punkte ( 3 Felder )".
@@ -64,7 +66,8 @@ public:
     // high_scores.cpp
 
     bool IsHighScore() const;
-    // name is UTF-8 as typed; it is stored as its first 12 Windows-1252 characters. Score becomes 0.
+    // name is UTF-8 as typed; it is stored as its first HighScoreEntry::MaxNameLength Windows-1252
+    // characters. Score becomes 0.
     void InsertScore(const std::string& name);
     // Loads the tables from "scores.dat" in the working directory, see HighScoreFile::Load.
     [[nodiscard]] std::optional<ScoreFileError> InitScores();

@@ -21,6 +21,7 @@
 #include "windows1252.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -141,17 +142,19 @@ void TForm1::CreateBoard() {
     Panel1 = new TBoardPanel(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(8, 8, 502, 302);
+    // The tiles fill the panel inside its frame.
+    const int frame = Panel1->frameWidth();
+    Panel1->setGeometry(8, 8, Grid::Columns * TileSize + 2 * frame, Grid::Rows * TileSize + 2 * frame);
     Panel1->setFocusPolicy(Qt::TabFocus);
     Panel1->setAccessibleName(QStringLiteral("Spielfeld"));
     for (int n = 1; n <= Grid::CellCount; ++n) {
         auto* tile = new TMultiImage(Panel1);
         tile->setObjectName(QStringLiteral("MultiImage") + QString::number(n));
-        tile->move(1 + TileSize * Grid::Column(n), 1 + TileSize * Grid::Row(n));
+        tile->move(frame + TileSize * Grid::Column(n), frame + TileSize * Grid::Row(n));
         connect(tile, &TMultiImage::MouseUp, this, &TForm1::MultiImageClick);
         tiles_.push_back(tile);
     }
-    cursor_ = new TTileCursor(Panel1, {1, 1}, TileSize);
+    cursor_ = new TTileCursor(Panel1, {frame, frame}, TileSize);
     connect(cursor_, &TTileCursor::Moved, this, &TForm1::DescribeCursor);
     Panel1->installEventFilter(this);
     ExposeBoard();
@@ -175,6 +178,11 @@ void TForm1::CreateSidePanel() {
     RadioButton2 = Place<QRadioButton>(Panel3, "RadioButton2", LevelNames[1], {24, 66, 65, 17});
     RadioButton3 = Place<QRadioButton>(Panel3, "RadioButton3", LevelNames[2], {24, 94, 65, 17});
     RadioButton2->setChecked(true);
+    // The options' ids are their levels; the group keeps exactly one of them chosen.
+    LevelChoice = new QButtonGroup(this);
+    LevelChoice->addButton(RadioButton1, 1);
+    LevelChoice->addButton(RadioButton2, 2);
+    LevelChoice->addButton(RadioButton3, 3);
     ExposeAs(Panel3, QAccessible::Pane);
     ExposeOptionGroup(RadioGroup1, {RadioButton1, RadioButton2, RadioButton3});
     Button2 = Place<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
@@ -200,13 +208,11 @@ void TForm1::ChainTabOrder() {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
     const auto keepTabStop = [this] {
-        for (QRadioButton* option : {RadioButton1, RadioButton2, RadioButton3}) {
+        for (QAbstractButton* option : LevelChoice->buttons()) {
             option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
         }
     };
-    for (QRadioButton* option : {RadioButton1, RadioButton2, RadioButton3}) {
-        connect(option, &QRadioButton::toggled, this, keepTabStop);
-    }
+    connect(LevelChoice, &QButtonGroup::buttonToggled, this, keepTabStop);
     keepTabStop();
 }
 
@@ -223,12 +229,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::InitGame() {
-    // Tested in this order; with no option chosen the game is "normal".
-    const int level = RadioButton1->isChecked()   ? 1
-                      : RadioButton2->isChecked() ? 2
-                      : RadioButton3->isChecked() ? 3
-                                                  : 2;
-    state_.Deal(level);
+    state_.Deal(LevelChoice->checkedId());
     ShowStatus();
 }
 

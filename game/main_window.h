@@ -9,6 +9,7 @@
 #include <vector>
 
 class InputHold;
+class QButtonGroup;
 class QFrame;
 class TBoardPanel;
 class QGroupBox;
@@ -108,6 +109,7 @@ private:
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
+    QButtonGroup* LevelChoice; // RadioButton1 to 3, with their levels as ids
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;

@@ -60,16 +60,26 @@ Contents Serialize(const HighScoreTables& tables) {
     return contents;
 }
 
+namespace {
+
+// Takes the whole records at the start of `bytes` into their places in `tables`, the file's first
+// RecordCount at most.
+void DecodeRecords(std::span<const unsigned char> bytes, HighScoreTables& tables) {
+    for (std::size_t i = 0; i < RecordCount && (i + 1) * RecordSize <= bytes.size(); ++i) {
+        Record record;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * RecordSize), RecordSize, record.begin());
+        tables[i / RanksPerLevel][i % RanksPerLevel] = Decode(record);
+    }
+}
+
+} // namespace
+
 std::optional<HighScoreTables> Parse(std::span<const unsigned char> bytes) {
     if (bytes.size() < FileSize) {
         return std::nullopt;
     }
     HighScoreTables tables;
-    for (std::size_t i = 0; i < RecordCount; ++i) {
-        Record record;
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * RecordSize), RecordSize, record.begin());
-        tables[i / RanksPerLevel][i % RanksPerLevel] = Decode(record);
-    }
+    DecodeRecords(bytes, tables);
     return tables;
 }
 
@@ -95,11 +105,7 @@ std::optional<ScoreFileError> Read(const std::filesystem::path& file, HighScoreT
     }
     std::vector<unsigned char> bytes;
     error = opened.ReadStart(FileSize, bytes);
-    for (std::size_t i = 0; (i + 1) * RecordSize <= bytes.size(); ++i) {
-        Record record;
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * RecordSize), RecordSize, record.begin());
-        tables[i / RanksPerLevel][i % RanksPerLevel] = Decode(record);
-    }
+    DecodeRecords(bytes, tables);
     if (error) {
         return ErrorFrom(error);
     }

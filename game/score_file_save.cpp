@@ -175,7 +175,7 @@ std::optional<ScoreFileError> Result(std::error_code error) {
 }
 
 // Makes the file unless something already has its name, which another window may have made
-// meanwhile; true when a file is there at the end.
+// meanwhile; no error when a file is there at the end, whoever made it.
 std::error_code CreateOnce(const fs::path& file, const Contents& contents) {
     std::string name;
     std::error_code error;

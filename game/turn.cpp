@@ -1,11 +1,5 @@
 #include "game_state.h"
 
-namespace {
-
-constexpr std::int32_t BoardClearBonus = 1000;
-
-} // namespace
-
 std::optional<std::int32_t> GameState::PreviewGroup(int n) {
     if (!MarkPlayableGroup(n)) {
         return std::nullopt;

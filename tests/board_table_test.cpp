@@ -19,14 +19,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-constexpr int BottomLeft = 221;
-
-const char* const ColorNames[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
-
-} // namespace
-
 // The board as a screen reader reads it, through the accessibility interfaces alone.
 class BoardTableTest : public MainWindowFixture {
 protected:
@@ -36,10 +28,6 @@ protected:
         table_ = QAccessible::queryAccessibleInterface(Find<QWidget>("Panel1"));
         ASSERT_NE(table_, nullptr);
         ASSERT_NE(table_->tableInterface(), nullptr);
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(form1_->windowHandle(), key, modifiers);
     }
 
     void EnterBoard() {
@@ -84,6 +72,14 @@ TEST_F(BoardTableTest, showsEveryCellWithItsNameAndRectangleAfterMoves) {
     EXPECT_EQ(table_->tableInterface()->rowCount(), 12);
     EXPECT_EQ(table_->tableInterface()->columnCount(), 20);
     EXPECT_EQ(table_->childCount(), 240);
+    const std::pair<int, QString> columns[] = {{0, "Spalte 1"}, {19, "Spalte 20"}};
+    for (const auto& [column, description] : columns) {
+        EXPECT_EQ(table_->tableInterface()->columnDescription(column), description);
+    }
+    const std::pair<int, QString> rows[] = {{0, "Zeile 1"}, {11, "Zeile 12"}};
+    for (const auto& [row, description] : rows) {
+        EXPECT_EQ(table_->tableInterface()->rowDescription(row), description);
+    }
     ExpectTableShowsBoard();
 
     Play({"5", "43", "3216", "12345", "112233"});
@@ -150,8 +146,13 @@ TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
     EXPECT_EQ(board->text(QAccessible::Description), "Vorschau: Zeile 12, Spalte 2: blau, steht allein");
     Key(Qt::Key_Left);
     Key(Qt::Key_Menu);
-    EXPECT_EQ(board->text(QAccessible::Description),
-              "Vorschau: Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte");
+    const QString preview = "Vorschau: Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte";
+    EXPECT_EQ(board->text(QAccessible::Description), preview);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Find<QWidget>("Announcer"));
+    EXPECT_EQ(notification->text(QAccessible::Name), preview);
+    Click(BottomLeft + 4, Qt::RightButton);
+    EXPECT_EQ(board->text(QAccessible::Description), preview) << "an empty cell has nothing to preview";
+    EXPECT_EQ(notification->text(QAccessible::Name), preview);
     Key(Qt::Key_Return);
     EXPECT_EQ(board->text(QAccessible::Description), "Punkte: 16, Restfelder: 4");
     EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "Zeile 12, Spalte 1, 2 Felder, 4 Punkte")

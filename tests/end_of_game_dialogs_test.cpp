@@ -2,6 +2,7 @@
 #include "modal_script.h"
 #include "qt_printers.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QInputDialog>
@@ -79,6 +80,43 @@ TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
         ShowGameOver(nullptr, caption, "Endstand: 0 Punkte.");
         EXPECT_TRUE(dialogs.Done());
     }
+}
+
+namespace {
+
+// Gives Qt's label of a message box another name as it goes into the box, as a Qt would that
+// names it otherwise.
+class LabelRenamer : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && watched->inherits("QMessageBox")) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->objectName() == "qt_msgbox_label") {
+                child->setObjectName("renamed");
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Where Qt's label is not found by its name, the box is Qt's usual one and still does its work.
+TEST(GameOverBox, staysUsableWithoutQtsLabel) {
+    LabelRenamer renamer;
+    QCoreApplication::instance()->installEventFilter(&renamer);
+    ModalScript dialogs;
+    dialogs.Then([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->findChild<QLabel*>("qt_msgbox_label"), nullptr) << "the label was renamed";
+        EXPECT_EQ(box->text(), "Game Over !");
+        EXPECT_EQ(box->accessibleDescription(), "Endstand: 0 Punkte.") << "a screen reader hears the score";
+        ModalScript::PressOk(dialog);
+    });
+    ShowGameOver(nullptr, "Zorbel", "Endstand: 0 Punkte.");
+    QCoreApplication::instance()->removeEventFilter(&renamer);
+    EXPECT_TRUE(dialogs.Done());
 }
 
 // The prompt wraps above an empty field in a dialog of a usual width, centred on the screen.

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int BottomLeft = 221;
-
 struct Step {
     Qt::Key key;
     int count;
@@ -43,10 +41,6 @@ protected:
     void Start() {
         MainWindowFixture::Start();
         QApplication::setActiveWindow(form1_.get());
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(form1_->windowHandle(), key, modifiers);
     }
 
     void Keys(const std::vector<Step>& steps) {
@@ -225,7 +219,8 @@ TEST_F(KeyboardPlayTest, drawsOverTheTilesOnlyWhileTheBoardHasTheFocus) {
 // description starting with its place. The board keeps its name.
 TEST_F(KeyboardPlayTest, namesTheCursorsCellForScreenReaders) {
     Start();
-    Play({"2", "1", "1234560"});
+    const std::string bottom = "1234560";
+    Play({"2", "1", bottom});
     EnterBoard();
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Board());
     const auto expectCell = [board](const QString& place, const QString& color) {
@@ -233,9 +228,8 @@ TEST_F(KeyboardPlayTest, namesTheCursorsCellForScreenReaders) {
         EXPECT_TRUE(board->focusChild()->text(QAccessible::Description).startsWith(place))
             << place.toStdString();
     };
-    const QString colors[] = {"rot", "blau", "grün", "gelb", "pink", "orange", "leer"};
     for (int c = 0; c < 7; ++c) {
-        expectCell(QString("Zeile 12, Spalte %1").arg(c + 1), colors[c]);
+        expectCell(QString("Zeile 12, Spalte %1").arg(c + 1), ColorNames[bottom[c] - '0']);
         Key(Qt::Key_Right);
     }
     Keys({{Qt::Key_Left, 7}, {Qt::Key_Up, 2}});

@@ -17,12 +17,6 @@
 
 #include <optional>
 
-namespace {
-
-constexpr int BottomLeft = 221;
-
-} // namespace
-
 // The keys beyond the arrows and the window's shortcuts, delivered as the platform delivers them.
 class KeysAndSymbolsTest : public MainWindowFixture {
 protected:
@@ -35,10 +29,6 @@ protected:
     void Start(std::optional<bool> symbols = std::nullopt) {
         MainWindowFixture::Start(symbols);
         QApplication::setActiveWindow(form1_.get());
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(form1_->windowHandle(), key, modifiers);
     }
 
     int CursorCell() const { return form1_->findChild<TTileCursor*>()->Cell(); }
@@ -121,7 +111,8 @@ TEST_F(KeysAndSymbolsTest, answersTheUsualShortcuts) {
     EXPECT_EQ(dialogs_.SeenDialogs().at(0).title, "Hilfe");
     for (const char* key :
          {"Pfeiltasten", "Pos1", "Ende", "Bild auf", "Bild ab", "F3", "Umschalt+F3", "Leertaste", "Eingabe",
-          "Menütaste", "Umschalt+F10", "Strg+N", "Strg+Q", "F1", "F2", "Punkte"}) {
+          "Menütaste", "Umschalt+F10", "Strg+N", "Strg+Q", "F1", "F2", "Punkte",
+          "aus 12 Zeilen und 20 Spalten", "n Felder bringen n × n Punkte", "1000 Punkte dazu"}) {
         EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
     }
 

@@ -33,6 +33,10 @@ TMultiImage* MainWindowFixture::Tile(int n) const {
     return Find<TMultiImage>(QString("MultiImage%1").arg(n));
 }
 
+void MainWindowFixture::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+    QTest::keyClick(form1_->windowHandle(), key, modifiers);
+}
+
 QPoint MainWindowFixture::TileCenter(int n) const {
     TMultiImage* tile = Tile(n);
     return tile->mapTo(form1_.get(), tile->rect().center());

@@ -20,6 +20,11 @@
 
 class TMultiImage;
 
+// The bottom-left cell, where the keyboard's cursor starts.
+inline constexpr int BottomLeft = 221;
+// The colours' names as a screen reader hears them, by colour number.
+inline const char* const ColorNames[] = {"leer", "rot", "blau", "grün", "gelb", "pink", "orange"};
+
 // The program's three windows, started afresh for each test in a working directory of its own,
 // with the modal dialogs answered by a script.
 class MainWindowFixture : public ::testing::Test {
@@ -35,6 +40,8 @@ protected:
     QPoint TileCenter(int n) const;
     // Through the window, as the platform delivers a real click.
     void Click(int n, Qt::MouseButton button = Qt::LeftButton);
+    // A key pressed and released in the main window.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
     QString Panel(int index) const;
     // The picture each tile shows, as board rows.
     std::vector<std::string> Pictures() const;

@@ -495,6 +495,9 @@ TEST_F(MainWindowTest, newGameDealsTheChosenLevelAndResetsTheStatus) {
         highest = std::max(highest, Tile(n)->ImageIndex());
     }
     EXPECT_EQ(highest, 6);
+    QTest::mouseClick(Find<QRadioButton>("RadioButton1"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(form1_->State().Level(), 1);
     EXPECT_TRUE(dialogs_.SeenDialogs().empty());
 }
 

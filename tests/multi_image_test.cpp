@@ -33,9 +33,7 @@ TEST(MultiImage, ignoresEveryIndexWhileNoListIsSet) {
     TMultiImage tile;
     tile.SetImageIndex(3);
     EXPECT_EQ(tile.ImageIndex(), -1);
-    EXPECT_EQ(tile.ImageCount(), 0);
     EXPECT_EQ(tile.Images(), nullptr);
-    EXPECT_EQ(tile.ControlVersion(), "1.5.0");
 }
 
 TEST(MultiImage, showsPictureZeroAtOnceWhenTheListIsSet) {
@@ -43,7 +41,6 @@ TEST(MultiImage, showsPictureZeroAtOnceWhenTheListIsSet) {
     TMultiImage tile;
     tile.SetImages(&images);
     EXPECT_EQ(tile.Images(), &images);
-    EXPECT_EQ(tile.ImageCount(), 7);
     EXPECT_EQ(tile.ImageIndex(), 0);
     EXPECT_EQ(tile.size(), QSize(25, 25));
     EXPECT_EQ(Shown(tile), Expected(images, 0, tile));
@@ -70,6 +67,17 @@ TEST(MultiImage, ignoresAnIndexOutsideTheListAndKeepsItsPicture) {
         EXPECT_EQ(tile.ImageIndex(), 3) << "index " << index;
         EXPECT_EQ(Shown(tile), Expected(images, 3, tile)) << "index " << index;
     }
+}
+
+// The tile counts the list's pictures when the list is set: one added later is not shown.
+TEST(MultiImage, showsOnlyThePicturesTheListHadWhenItWasSet) {
+    TImageList images = CreateTileImages();
+    TMultiImage tile;
+    tile.SetImages(&images);
+    images.Add([](int, int) { return qRgb(0, 0, 0); });
+    tile.SetImageIndex(6);
+    tile.SetImageIndex(7);
+    EXPECT_EQ(tile.ImageIndex(), 6);
 }
 
 // An unchanged number repaints nothing, so refreshing a whole board repaints only what changed.

@@ -381,3 +381,82 @@ TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
     EXPECT_EQ(Read("victim"), Notes);
     EXPECT_EQ(Read("games/table.dat"), OldBytes);
 }
+
+namespace {
+
+// The calls of a save of `NewTables` that nothing disturbs.
+std::vector<std::string> CallsOfAWrite() {
+    const Armed armed;
+    EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+    return armed.Made();
+}
+
+int FirstOf(const std::vector<std::string>& calls, const std::string& call) {
+    const auto found = std::ranges::find(calls, call);
+    EXPECT_NE(found, calls.end()) << call;
+    return static_cast<int>(found - calls.begin());
+}
+
+void RemoveAll() {
+    for (const std::string& name : Listing()) {
+        fs::remove(name);
+    }
+}
+
+struct FirstSaveCase {
+    const char* description;
+    // The faults, their calls counted from the rename that publishes the new file, and the call
+    // each must strike.
+    std::vector<std::pair<Fault, std::string>> faults;
+};
+
+} // namespace
+
+// What a first save meets on the way to publishing its file, and gets over.
+TEST(ScoreFileFirstSave, publishesItsFileWhereTheFileSystemOrANeighbourGetsInTheWay) {
+    ScratchDirectory directory;
+    const int publish = FirstOf(CallsOfAWrite(), "renameat2");
+    const std::vector<FirstSaveCase> cases = {
+        {"a file system without such a rename and without hard links",
+         {{{.call = 0, .error = EINVAL}, "renameat2"}, {{.call = 1, .error = EPERM}, "linkat"}}},
+        {"the temporary file taken away before it is published",
+         {{{.call = 0, .before = RemoveAll}, "renameat2"}}},
+    };
+    for (const FirstSaveCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        RemoveAll();
+        std::vector<Fault> faults;
+        for (const auto& [fault, call] : c.faults) {
+            faults.push_back(fault);
+            faults.back().call += publish;
+        }
+        std::optional<ScoreFileError> error;
+        std::vector<std::string> made;
+        {
+            const Armed armed(faults);
+            error = ScoreFile::Write(ScoreFile::FileName, NewTables);
+            made = armed.Made();
+        }
+        for (const auto& [fault, call] : c.faults) {
+            EXPECT_EQ(made.at(publish + fault.call), call);
+        }
+        EXPECT_FALSE(error.has_value()) << error->Message;
+        EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
+        EXPECT_EQ(Listing(), std::vector<std::string>{ScoreFile::FileName});
+    }
+}
+
+// A file longer than the new content, rewritten in place, keeps none of its old tail.
+TEST(ScoreFileInPlace, aLongerFileIsCutToTheNewContent) {
+    ScratchDirectory directory;
+    Bytes longer = OldBytes;
+    longer.insert(longer.end(), 100, 'x');
+    Write(ScoreFile::FileName, longer);
+    std::optional<ScoreFileError> error;
+    {
+        const Armed armed({}, true);
+        error = ScoreFile::Write(ScoreFile::FileName, NewTables);
+    }
+    ASSERT_FALSE(error.has_value()) << error->Message;
+    EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
+}

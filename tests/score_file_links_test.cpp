@@ -101,3 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"a link to a link",
                                {{"scores.dat", "store/hop"}, {"store/hop", "table.dat"}},
                                "store/table.dat"}));
+
+// A link that leads back to itself names no file: the start passes it over without a word.
+TEST(ScoreFileLinks, aLinkLoopIsSkippedAtStart) {
+    ScratchDirectory directory;
+    GameState state(1);
+    fs::create_symlink("scores.lnk", "scores.dat");
+    fs::create_symlink("scores.dat", "scores.lnk");
+    HighScoreTables tables{};
+    tables[0][0] = {"kept", 1};
+    GameStateSetup::SetHighScores(state, tables);
+    EXPECT_FALSE(state.InitScores().has_value());
+    EXPECT_EQ(state.HighScores()[0][0], (HighScoreEntry{"kept", 1}));
+    EXPECT_TRUE(fs::is_symlink("scores.dat"));
+}

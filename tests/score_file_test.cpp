@@ -218,3 +218,23 @@ TEST_F(ScoreFileTest, anEntryThatNoLongerRanksInTheFilesTableIsDropped) {
     EXPECT_EQ(windows[1].HighScores(), windows[0].HighScores());
     EXPECT_EQ(TestFiles::Read("scores.dat"), TestFiles::Saved(windows[0].HighScores()));
 }
+
+// What the player reads in the box, before its full stop.
+TEST(ScoreFileErrors, theFailuresThePlayerGetsInWords) {
+    const struct {
+        std::errc code;
+        const char* message;
+    } cases[] = {
+        {std::errc::no_such_file_or_directory, "File not found"},
+        {std::errc::too_many_files_open, "Too many open files"},
+        {std::errc::permission_denied, "File access denied"},
+        {std::errc::operation_not_permitted, "File access denied"},
+        {std::errc::read_only_file_system, "File access denied"},
+        {std::errc::no_space_on_device, "Disk full"},
+        {std::errc::device_or_resource_busy, "File in use"},
+        {std::errc::io_error, "I/O error 5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScoreFile::ErrorFrom(std::make_error_code(c.code)).Message, c.message) << c.message;
+    }
+}

@@ -1,10 +1,14 @@
 #include "tile_cursor.h"
 
+#include "grid.h"
 #include "image_list.h"
 #include "tile_images.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,24 @@ QImage FrameAt(qreal ratio) {
     DrawCursorFrame(painter, QRect(0, 0, 25, 25));
     return image;
 }
+
+// Collects the regions that a widget repaints.
+class PaintRecorder : public QObject {
+public:
+    QRegion Painted() const { return painted_; }
+    void Clear() { painted_ = {}; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted_ += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QRegion painted_;
+};
 
 } // namespace
 
@@ -103,4 +125,24 @@ TEST(DrawCursorFrame, outlinesEveryTileAllRoundWithAContrastOfThreeToOne) {
             }
         }
     }
+}
+
+// A step repaints the tile the frame leaves, or its frame would stay drawn there.
+TEST(TileCursor, aStepRepaintsTheTileItLeavesAndTheOneItEnters) {
+    QWidget panel;
+    panel.resize(Grid::Columns * TileSize, Grid::Rows * TileSize);
+    TTileCursor cursor(&panel, QPoint(0, 0), TileSize);
+    // Shown without the focus, whose change would repaint the whole panel.
+    cursor.show();
+    PaintRecorder recorder;
+    cursor.installEventFilter(&recorder);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Painted().isEmpty(); }));
+    const QRect left(0, (Grid::Rows - 1) * TileSize, TileSize, TileSize);
+    recorder.Clear();
+    cursor.MoveBy(1, 0);
+    const QRect entered = left.translated(TileSize, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Painted().intersected(entered) == QRegion(entered); }));
+    EXPECT_EQ(recorder.Painted().intersected(left), QRegion(left));
 }

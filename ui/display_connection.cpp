@@ -4,8 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -21,8 +23,10 @@ bool Set(const char* variable) {
     return value && *value;
 }
 
-bool PlatformNamed() {
-    return Set("QT_QPA_PLATFORM");
+bool PlatformNamed(int argc, char* argv[]) {
+    return Set("QT_QPA_PLATFORM") || std::any_of(argv + 1, argv + argc, [](const char* argument) {
+               return std::strcmp(argument, "-platform") == 0;
+           });
 }
 
 struct HeldMessage {
@@ -47,9 +51,9 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-bool DisplayMissing() {
+bool DisplayMissing([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !PlatformNamed()) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !PlatformNamed(argc, argv)) {
         ReportNoDisplay("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
         return true;
     }
@@ -58,7 +62,7 @@ bool DisplayMissing() {
 }
 
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char* argv[]) {
-    if (PlatformNamed())
+    if (PlatformNamed(argc, argv))
         return std::make_unique<QApplication>(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(HoldOrEnd);
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -8,9 +8,10 @@ class QApplication;
 // to show it in; the program says so in one German line and ends with this status instead.
 inline constexpr int NoDisplayStatus = 1;
 
-// Where neither DISPLAY nor WAYLAND_DISPLAY is set and no platform is named, says so and tells the
-// caller to end the program with NoDisplayStatus. A named platform is left to Qt.
-bool DisplayMissing();
+// Where neither DISPLAY nor WAYLAND_DISPLAY is set and no platform is named, in QT_QPA_PLATFORM or
+// by the command line's -platform, says so and tells the caller to end the program with
+// NoDisplayStatus. A named platform is left to Qt.
+bool DisplayMissing(int argc, char* argv[]);
 
 // Creates the application. Where no platform is named and the window system set in DISPLAY or
 // WAYLAND_DISPLAY cannot be reached, says so and ends the program with NoDisplayStatus. Qt's

@@ -1,5 +1,6 @@
 #include "end_of_game_dialogs.h"
 
+#include "high_score_entry.h"
 #include "window_placement.h"
 
 #include <QDialogButtonBox>
@@ -48,19 +49,31 @@ void AddScoreForScreenReaders(QLabel* label, const QString& score) {
     label->setAccessibleName(label->text() + QLatin1Char(' ') + score);
 }
 
+// The text spans the indent the box keeps for an icon, so that it centres on the box.
+void CentreText(QGridLayout& grid, QLabel& text, const QString& caption) {
+    grid.removeWidget(&text);
+    grid.addWidget(&text, 0, 0, 1, grid.columnCount());
+    text.setAlignment(Qt::AlignCenter);
+    text.setMinimumWidth(TitleBarWidth(caption));
+}
+
 } // namespace
 
 void ShowGameOver(QWidget* parent, const QString& caption, const QString& score) {
     QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Game Over !"), QMessageBox::Ok, parent);
-    // The text spans the indent the box keeps for an icon, so that it centres on the box.
+    // The label is Qt's own, found by the name Qt gives it, in Qt's own grid: where either is not
+    // found, the box stays Qt's usual one and tells a screen reader the score itself.
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    grid->removeWidget(text);
-    grid->addWidget(text, 0, 0, 1, grid->columnCount());
-    text->setAlignment(Qt::AlignCenter);
-    text->setMinimumWidth(TitleBarWidth(caption));
-    AddScoreForScreenReaders(text, score);
-    box.findChild<QDialogButtonBox*>()->setCenterButtons(true);
+    if (text && grid && grid->indexOf(text) >= 0) {
+        CentreText(*grid, *text, caption);
+        AddScoreForScreenReaders(text, score);
+    } else {
+        box.setAccessibleDescription(score);
+    }
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        buttons->setCenterButtons(true);
+    }
     box.exec();
 }
 
@@ -69,7 +82,8 @@ std::optional<QString> AskForName(const QString& score) {
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QStringLiteral("Bestenliste"));
     dialog.setLabelText(QStringLiteral("Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben "
-                                       "Sie Ihren Namen ein (max. 12 Zeichen):"));
+                                       "Sie Ihren Namen ein (max. %1 Zeichen):")
+                            .arg(HighScoreEntry::MaxNameLength));
     dialog.setTextValue(QString());
     auto* field = dialog.findChild<QLineEdit*>();
     field->setMaxLength(255);

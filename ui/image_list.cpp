@@ -28,7 +28,9 @@ QPixmap TImageList::Draw(int index, qreal devicePixelRatio) const {
     return pixmap;
 }
 
-// The rule is asked once per logical pixel; device pixels copy from the logical row they lie in.
+// The rule is asked once per logical pixel; device pixels copy from the logical pixel they lie in.
+// QImage::scaled with Qt::FastTransformation samples elsewhere and differs at most fractional
+// ratios, 1.25 and 1.75 among them.
 QPixmap TImageList::Render(const Picture& picture, qreal devicePixelRatio) const {
     QImage logical(width_, height_, QImage::Format_RGB32);
     for (int y = 0; y < height_; ++y) {

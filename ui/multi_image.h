@@ -17,15 +17,10 @@ public:
     // Takes a new number only when it differs and lies in the list; anything else is ignored.
     void SetImageIndex(int value);
 
-    // The pictures in the list when it was set; 0 without a list.
-    int ImageCount() const { return imageCount_; }
-
     const TImageList* Images() const { return images_; }
     // The list is not owned and must outlive the tile. The tile takes the list's picture size,
     // and a tile that has shown nothing yet shows picture 0. A null list is ignored.
     void SetImages(const TImageList* list);
-
-    QString ControlVersion() const { return QStringLiteral("1.5.0"); }
 
 signals:
     // Left: the tile that was pressed. Right and middle: the tile under the pointer at the release,
@@ -41,7 +36,7 @@ private:
     void DrawPicture();
 
     int imageIndex_ = -1;
-    int imageCount_ = 0;
+    int imageCount_ = 0; // the pictures in the list when it was set; 0 without a list
     const TImageList* images_ = nullptr;
     QPixmap picture_;
 };

@@ -21,11 +21,13 @@ QRgb RaisedTilePixel(QRgb face, int x, int y) {
     const bool darkSide = x >= FaceEnd || y >= FaceEnd;
     if (!lightSide && !darkSide)
         return face;
-    // Where a light and a dark edge meet, a diagonal splits the corner square between them.
+    // Where a light and a dark edge meet, the tile's diagonal splits the corner square between them;
+    // the diagonal's own pixels are light at the top right and dark at the bottom left.
+    constexpr int Diagonal = TileSize - 1;
     if (x >= FaceEnd && y < EdgeWidth)
-        return x + y <= 24 ? light : dark;
+        return x + y <= Diagonal ? light : dark;
     if (x < EdgeWidth && y >= FaceEnd)
-        return x + y <= 23 ? light : dark;
+        return x + y < Diagonal ? light : dark;
     return lightSide ? light : dark;
 }
 
