@@ -322,7 +322,7 @@ TEST_F(ScoreFileNeighbours, aSaveEndsInTimeWhileANeighbourSwapsLockedCopies) {
 // neighbour's: the save leaves it, and every other name, as it is and writes its file all the same.
 TEST_F(ScoreFileNeighbours, theCleanUpRemovesOnlyThePlayersOwnLeftover) {
     const std::string planted = TestFiles::LeftoverName(PlayerProcess::PlayerNumber());
-    for (const std::string name :
+    for (const std::string& name :
          {std::string("scores.dat"), planted, std::string("scores.dat.89abcdef.new")}) {
         Write(fs::path("open") / name, name == "scores.dat" ? Saved(OnDisk) : Notes);
         PlayerProcess::GiveToPlayer(fs::path("open") / name);
