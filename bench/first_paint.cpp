@@ -1,11 +1,14 @@
 // Starts a program and times it from the start of the process until a screen pixel shows one of
-// the given colours; then reports the program's peak resident memory so far and ends it.
+// the given colours, or with "tiles" one of the game's tile faces; then reports the program's peak
+// resident memory so far and ends it.
 //
-//   first_paint X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]
+//   first_paint X Y RRGGBB[,RRGGBB...]|tiles PROGRAM [ARGS...]
 //
 // Prints "<milliseconds> <VmHWM in KiB> <CPU milliseconds>", the last being the time all of the
 // program's threads ran until it was ended, which a busy machine disturbs less than the first. The
 // display is taken from DISPLAY.
+
+#include "tile_colors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,6 +40,12 @@ double Now() {
 
 std::vector<unsigned long> ParseColours(const std::string& list) {
     std::vector<unsigned long> colours;
+    if (list == "tiles") {
+        // Colour number 0 is the empty cell, which the board does not show before the first move.
+        for (std::size_t number = 1; number < TileColors.size(); ++number)
+            colours.push_back(TileColors[number].Face & 0xFFFFFF);
+        return colours;
+    }
     std::istringstream in(list);
     for (std::string item; std::getline(in, item, ',');)
         colours.push_back(std::stoul(item, nullptr, 16));
@@ -97,7 +106,7 @@ bool WaitForColour(Display* display, int x, int y, const std::vector<unsigned lo
 
 int main(int argc, char* argv[]) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s X Y RRGGBB[,RRGGBB...] PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s X Y RRGGBB[,RRGGBB...]|tiles PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     const int x = std::atoi(argv[1]);

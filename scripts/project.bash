@@ -100,13 +100,18 @@ await() {
     return 1
 }
 
-# The build folder of a configure preset, as CMakePresets.json names it.
+# The build folder of a configure preset, read from its "binaryDir" in CMakePresets.json. Between
+# the double quotes of a line, every other field is a key or a value; a preset's "name" comes before
+# its "binaryDir", and only configure presets have one.
 preset_folder() {
-    case $1 in
-    dev) echo "$root/build" ;;
-    windows-core) echo "$root/build-windows" ;;
-    *) echo "$root/build-$1" ;;
-    esac
+    local folder
+    folder=$(awk -F '"' -v preset="$1" '{
+        for (i = 2; i < NF; i += 2) {
+            if ($i == "name") name = $(i + 2)
+            else if ($i == "binaryDir" && name == preset) { print $(i + 2); exit }
+        } }' "$root/CMakePresets.json")
+    [ -n "$folder" ] || { echo "${0##*/}: CMakePresets.json names no build folder for \"$1\"" >&2; return 1; }
+    echo "${folder/\$\{sourceDir\}/"$root"}"
 }
 
 # Configures PRESET where its build folder is new or the presets changed since, then builds the named
@@ -115,7 +120,7 @@ preset_folder() {
 build_preset() {
     local preset=$1 folder
     shift
-    folder=$(preset_folder "$preset")
+    folder=$(preset_folder "$preset") || return
     if [ ! -f "$folder/CMakeCache.txt" ] || [ "$root/CMakePresets.json" -nt "$folder/CMakeCache.txt" ]; then
         echo "configuring the $preset build in ${folder#"$root"/}/" >&2
         (cd "$root" && cmake --preset "$preset" >/dev/null) || return
