@@ -80,25 +80,26 @@ build_qt() {
 # Configures and builds QtCore, QtGui, QtWidgets, QtTest and the windows and offscreen platform
 # plugins, with Debian's Qt as the host Qt that provides moc, rcc and uic. Tablet input is left out:
 # Debian's source lacks the header it needs. OpenGL stays: the windows plugin does not build without.
+# Without Direct2D, QtGui leaves out the DirectWrite 3 font database that the windows plugin would
+# still ask for, so DirectWrite 3 goes too; the plugin then keeps to its default GDI fonts. Configure
+# runs again on a build that did not finish, so a changed option here reaches it.
 configure_and_build_qt() {
     fetch_qt_source
     local build="$qt_cache/build"
-    if [ ! -f "$build/build.ninja" ]; then
-        echo "configuring Qt for Windows in $build" >&2
-        cmake -G Ninja -S "$qt_cache/source" -B "$build" \
-            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-            -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
-            -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-            -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF \
-            -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >"$qt_cache/configure.log" ||
-            {
-                echo "Qt's configure failed; see $qt_cache/configure.log" >&2
-                return 1
-            }
-    fi
-    echo "building Qt for Windows (once; about half an hour on two cores)" >&2
+    echo "configuring Qt for Windows in $build" >&2
+    cmake -G Ninja -S "$qt_cache/source" -B "$build" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
+        -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >"$qt_cache/configure.log" ||
+    {
+        echo "Qt's configure failed; see $qt_cache/configure.log" >&2
+        return 1
+    }
+    echo "building Qt for Windows (once; one to two hours on two cores)" >&2
     nice -n 19 cmake --build "$build" -j "$(nproc)" |
         awk '/^\[[0-9]+\/[0-9]+\]/ { step = substr($1, 2); sub(/\]$/, "", step); split(step, n, "/")
             percent = int(100 * n[1] / n[2]); if (percent != last) { printf "building Qt [%d%%]\n", percent; fflush() }
