@@ -15,23 +15,44 @@ foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND zorbel_runtime_folders "${runtime_folder}")
 endforeach()
 
-# Windows' own DLLs stay out. CMake reads a cross-built binary's imports only in a script of this kind.
+# Windows' own DLLs stay out. CMake reads a cross-built binary's imports only in a script of this kind,
+# and reads their names in lower case, which this file system tells apart from the DLLs' own names:
+# each DLL is found through a link of its lower-case name, and installed under its own.
 string(CONFIGURE [[
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
     set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "@CMAKE_OBJDUMP@")
+    set(lower_case "@CMAKE_BINARY_DIR@/runtime-dlls")
+    file(REMOVE_RECURSE "${lower_case}")
+    file(MAKE_DIRECTORY "${lower_case}")
+    foreach(runtime_folder @zorbel_runtime_folders@)
+        file(GLOB runtime_dlls "${runtime_folder}/*.dll")
+        foreach(dll IN LISTS runtime_dlls)
+            cmake_path(GET dll FILENAME name)
+            string(TOLOWER "${name}" name)
+            # The first folder that has a DLL gives it, as the search order of Windows would.
+            if(NOT EXISTS "${lower_case}/${name}")
+                file(CREATE_LINK "${dll}" "${lower_case}/${name}" SYMBOLIC)
+            endif()
+        endforeach()
+    endforeach()
     file(GET_RUNTIME_DEPENDENCIES
         EXECUTABLES "$<TARGET_FILE:zorbel>"
         MODULES "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>" "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>"
         RESOLVED_DEPENDENCIES_VAR dlls UNRESOLVED_DEPENDENCIES_VAR missing
         PRE_INCLUDE_REGEXES "^[Qq][Tt]6" "^lib(stdc\\+\\+|gcc_s|winpthread)"
         PRE_EXCLUDE_REGEXES ".*"
-        DIRECTORIES @zorbel_runtime_folders@)
+        DIRECTORIES "${lower_case}")
     if(missing)
         message(FATAL_ERROR "DLLs of zorbel.exe not found: ${missing}")
     endif()
+    set(named "")
+    foreach(dll IN LISTS dlls)
+        file(REAL_PATH "${dll}" dll)
+        list(APPEND named "${dll}")
+    endforeach()
     set(folder "${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@")
-    file(INSTALL ${dlls} DESTINATION "${folder}")
+    file(INSTALL ${named} DESTINATION "${folder}")
     # The compiler's run-time DLLs come with their debugging symbols, ten times their code's size.
     if(CMAKE_INSTALL_DO_STRIP)
         file(GLOB_RECURSE installed "$ENV{DESTDIR}${folder}/*.dll")
