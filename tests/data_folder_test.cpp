@@ -1,5 +1,6 @@
 #include "data_folder.h"
 #include "modal_script.h"
+#include "player_process.h"
 #include "scratch_directory.h"
 
 #include <QByteArray>
@@ -12,10 +13,6 @@
 
 #include <filesystem>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include "player_process.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -93,7 +90,6 @@ TEST(DataFolder, thatCannotBeMadeIsReportedInABox) {
         << box.text.toStdString();
 }
 
-#ifdef Q_OS_UNIX
 // A data folder that is there but that the player may not enter is reported as well: passed by, it
 // would leave the scores in whatever folder the game was started from. Permissions hold only for a
 // player who is not root.
@@ -120,6 +116,5 @@ TEST(DataFolder, thatCannotBeEnteredIsReportedInABox) {
     fs::permissions("data/zorbel", fs::perms::owner_all);
     EXPECT_EQ(report, "");
 }
-#endif
 
 } // namespace

@@ -11,6 +11,13 @@ TEST(EarlyFontConfiguration, endsItsReadingWhetherOrNotItWasAwaited) {
     awaited.Wait();
 }
 
+// Qt hands a fatal message to the debugger on Windows, not to standard error.
+#ifdef _WIN32
+constexpr const char* StopMessage = "";
+#else
+constexpr const char* StopMessage = "before the font configuration had been read";
+#endif
+
 // Every window asks for its font first thing, so a window made before the reading ends stops the
 // start on every machine, not only where two readers happen to meet.
 TEST(EarlyFontConfigurationDeathTest, aFontAskedForBeforeTheReadingEndedStopsTheStart) {
@@ -20,7 +27,7 @@ TEST(EarlyFontConfigurationDeathTest, aFontAskedForBeforeTheReadingEndedStopsThe
             EarlyFontConfiguration fonts;
             WindowFont();
         },
-        "before the font configuration had been read");
+        StopMessage);
     EarlyFontConfiguration fonts;
     fonts.Wait();
     EXPECT_FALSE(EarlyFontConfiguration::Reading());
