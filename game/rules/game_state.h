@@ -75,7 +75,7 @@ public:
     [[nodiscard]] std::optional<ScoreFileError> SaveScores();
 
 private:
-    // Tests put a state into positions that play would take long to reach (tests/game_state_setup.h).
+    // Tests put a state into positions that play would take long to reach (tests/support/game_state_setup.h).
     friend class GameStateSetup;
 
     // tile_groups.cpp

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: tests/scripts_test.bash PROJECT-FOLDER
+# Usage: tests/program/scripts_test.bash PROJECT-FOLDER
 # The scripts' shared handling of their command line: every executable file in scripts/ answers
 # --help with its usage and turns down an option it does not know, and what the shared steps do with
 # a script's arguments and with Make's progress. Prints each fault and exits 1 when there is one.
@@ -79,10 +79,10 @@ CASES
 root=$root
 # shellcheck source=scripts/project.bash
 source "$root/scripts/project.bash"
-progress=$(printf '%s\n' "[ 86%] Building CXX object game/CMakeFiles/zorbel_core.dir/turn.cpp.o" \
+progress=$(printf '%s\n' "[ 86%] Building CXX object game/rules/CMakeFiles/zorbel_core.dir/turn.cpp.o" \
     "[ 84%] Linking CXX static library libzorbel_core.a" "-- Installing" "[ 90%] Building CXX object main.cpp.o" |
     build_progress)
-[ "$progress" = $'building game/turn.cpp [86%]\nbuilding libzorbel_core.a [86%]\nbuilding main.cpp [90%]' ] ||
+[ "$progress" = $'building game/rules/turn.cpp [86%]\nbuilding libzorbel_core.a [86%]\nbuilding main.cpp [90%]' ] ||
     fault "the build's progress went back: $progress"
 
 ((faults == 0))
