@@ -35,9 +35,9 @@ std::string LeftoverName(const std::string& name) {
     return Tagged(name, NativeDirectory::PlayerNumber());
 }
 
-void RemoveLeftover(const NativeDirectory& directory, const std::string& name) {
-    if (directory.IsOwnFile(LeftoverName(name))) {
-        (void)directory.Remove(LeftoverName(name));
+void RemoveLeftover(const NativeDirectory& directory, const std::string& leftover) {
+    if (directory.IsOwnFile(leftover)) {
+        (void)directory.Remove(leftover);
     }
 }
 
@@ -117,10 +117,12 @@ bool RefusesNewFiles(std::error_code error) {
 // `current` is the locked file that `name` names, and `old` its first 300 bytes.
 std::error_code Replace(const NativeDirectory& directory, const std::string& name, NativeFile& current,
                         const std::vector<unsigned char>& old, const Contents& contents) {
+    const std::string leftover = LeftoverName(name);
+    RemoveLeftover(directory, leftover);
     std::string temporary;
     std::error_code error;
-    NativeFile fresh = CreateTemporary(directory, name, LeftoverName(name),
-                                       NativeDirectory::Visibility::Private, temporary, error);
+    NativeFile fresh =
+        CreateTemporary(directory, name, leftover, NativeDirectory::Visibility::Private, temporary, error);
     if (RefusesNewFiles(error)) {
         return RewriteInPlace(current, old, contents);
     }
@@ -166,7 +168,6 @@ std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::D
         return error;
     }
     const Contents contents = Serialize(merge(Parse(old)));
-    RemoveLeftover(directory, name);
     return Replace(directory, name, current, old, contents);
 }
 
