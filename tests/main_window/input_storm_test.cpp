@@ -7,6 +7,7 @@
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "status_bar.h"
+#include "window_checks.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -176,7 +177,7 @@ bool Storm::Drain() {
         drained_ = false;
         QMetaObject::invokeMethod(
             this, [this] { drained_ = true; }, Qt::QueuedConnection);
-        if (!QTest::qWaitFor([this] { return drained_; }, 60000)) {
+        if (!QTest::qWaitFor([this] { return drained_; }, StateWaitBound)) {
             return false;
         }
         if (figures_.posted == posted) {
@@ -371,7 +372,7 @@ TEST(InputStorm, leavesEveryTurnWholeWhileClicksAndNewGamesPourIn) {
     TForm3 form3;
     form1.SetSecondaryWindows(&aboutBox, &form3);
     form1.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1, StateWaitBound));
 
     Storm storm(form1, dialogs);
     for (int round = 0; round < 40; ++round) {

@@ -3,6 +3,7 @@
 #include "board_fixture.h"
 #include "multi_image.h"
 #include "status_bar.h"
+#include "window_checks.h"
 
 #include <QEvent>
 #include <QTest>
@@ -20,7 +21,7 @@ void MainWindowFixture::Start(std::optional<bool> symbols) {
     form3_ = std::make_unique<TForm3>();
     form1_->SetSecondaryWindows(aboutBox_.get(), form3_.get());
     form1_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get(), StateWaitBound));
 }
 
 void MainWindowFixture::Play(const std::vector<std::string>& rows, int level) {

@@ -1,6 +1,7 @@
 #include "about_box.h"
 #include "program_icon.h"
 #include "qt_printers.h"
+#include "window_checks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ TEST(AboutBox, placesItsFramesIconAndButton) {
 TEST(AboutBox, drawsItsPanelInTheBoxsFaceSoEveryEdgeShows) {
     TAboutBox box;
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, StateWaitBound));
     const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor face = box.palette().color(box.backgroundRole());
     const auto* panel = box.findChild<QWidget*>("Panel1");
@@ -94,7 +95,7 @@ TEST(AboutBox, drawsItsPanelInTheBoxsFaceSoEveryEdgeShows) {
 TEST(AboutBox, closesWithEnterButNotWithEscape) {
     TAboutBox box;
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, StateWaitBound));
 
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
@@ -108,7 +109,7 @@ TEST(AboutBox, closesFromTheTitleBarAndOpensAgain) {
     TAboutBox box;
     for (int opening = 0; opening < 2; ++opening) {
         box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, StateWaitBound));
         EXPECT_TRUE(box.close());
         EXPECT_FALSE(box.isVisible());
     }

@@ -19,16 +19,6 @@
 
 namespace {
 
-// Under Wine the "Game Over !" box, shown off screen without a parent, takes the click on its OK
-// button and still does not end; why is not yet known, so these checks run where Qt runs natively.
-bool OkClickEndsParentlessBoxes() {
-#ifdef _WIN32
-    return false;
-#else
-    return true;
-#endif
-}
-
 int CentreX(const QRect& rect) {
     return (rect.left() + rect.right() + 1) / 2;
 }
@@ -85,9 +75,6 @@ static void CheckGameOverBox(QWidget* dialog, const QString& caption) {
 // A window manager writes the caption in its own, often bold and larger, font beside the window
 // icon and buttons; the box leaves room for the caption and at least four such squares.
 TEST(GameOverBox, fitsItsCaptionWithTextAndButtonCentred) {
-    if (!OkClickEndsParentlessBoxes()) {
-        GTEST_SKIP() << "an OK click does not end the box under Wine";
-    }
     for (const QString caption : {"Zorbel", "Main_window_tests", "Ein_recht_langer_Programmname"}) {
         ModalScript dialogs;
         dialogs.Then([&caption](QWidget* dialog) {
@@ -120,9 +107,6 @@ protected:
 
 // Where Qt's label is not found by its name, the box is Qt's usual one and still does its work.
 TEST(GameOverBox, staysUsableWithoutQtsLabel) {
-    if (!OkClickEndsParentlessBoxes()) {
-        GTEST_SKIP() << "an OK click does not end the box under Wine";
-    }
     LabelRenamer renamer;
     QCoreApplication::instance()->installEventFilter(&renamer);
     ModalScript dialogs;

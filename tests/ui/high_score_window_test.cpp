@@ -1,4 +1,5 @@
 #include "high_score_window.h"
+#include "window_checks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -144,7 +145,7 @@ TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
 TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
     TForm3 form;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
     EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
 }
 
@@ -153,7 +154,7 @@ TEST(HighScoreWindow, closesWithEnterOrSpaceButNotWithEscape) {
     TForm3 form;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(form.isVisible());
         QTest::keyClick(QApplication::focusWidget(), key);

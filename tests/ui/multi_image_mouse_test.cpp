@@ -1,6 +1,7 @@
 #include "image_list.h"
 #include "multi_image.h"
 #include "tile_images.h"
+#include "window_checks.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -55,7 +56,7 @@ class MultiImageMouse : public ::testing::TestWithParam<Click> {};
 TEST_P(MultiImageMouse, reportsTheReleaseForTheRightTile) {
     const Click click = GetParam();
     TileWindow w;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window, StateWaitBound));
     QWindow* window = w.window.windowHandle();
 
     QTest::mousePress(window, click.button, {}, QPoint(12, 12));
@@ -74,7 +75,7 @@ TEST_P(MultiImageMouse, reportsTheReleaseForTheRightTile) {
 // still go to the tile it was released over.
 TEST(MultiImageMouseRelease, findsItsTileAfterALaterMouseEventWasMade) {
     TileWindow w;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window, StateWaitBound));
     const QPointF center(12, 12);
     QMouseEvent release(QEvent::MouseButtonRelease, center, w.right.mapToGlobal(center), Qt::RightButton,
                         Qt::NoButton, {});

@@ -1,6 +1,7 @@
 #include "image_list.h"
 #include "multi_image.h"
 #include "tile_images.h"
+#include "window_checks.h"
 
 #include <QEvent>
 #include <QImage>
@@ -86,7 +87,7 @@ TEST(MultiImage, repaintsOnlyWhenTheIndexChanges) {
     TMultiImage tile;
     tile.SetImages(&images);
     tile.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile, StateWaitBound));
     PaintCounter counter;
     tile.installEventFilter(&counter);
 

@@ -3,6 +3,7 @@
 #include "grid.h"
 #include "image_list.h"
 #include "tile_images.h"
+#include "window_checks.h"
 
 #include <QApplication>
 #include <QImage>
@@ -137,12 +138,13 @@ TEST(TileCursor, aStepRepaintsTheTileItLeavesAndTheOneItEnters) {
     PaintRecorder recorder;
     cursor.installEventFilter(&recorder);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Painted().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, StateWaitBound));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Painted().isEmpty(); }, StateWaitBound));
     const QRect left(0, (Grid::Rows - 1) * TileSize, TileSize, TileSize);
     recorder.Clear();
     cursor.MoveBy(1, 0);
     const QRect entered = left.translated(TileSize, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Painted().intersected(entered) == QRegion(entered); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Painted().intersected(entered) == QRegion(entered); },
+                                StateWaitBound));
     EXPECT_EQ(recorder.Painted().intersected(left), QRegion(left));
 }

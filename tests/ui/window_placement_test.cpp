@@ -44,7 +44,7 @@ const Move Moves[] = {
 
 void Open(QWidget& window) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, StateWaitBound));
 }
 
 class SecondaryWindowPlacement : public ::testing::TestWithParam<SecondaryWindow> {};
@@ -63,7 +63,8 @@ TEST_P(SecondaryWindowPlacement, reopensWhereTheWindowManagerMovedIt) {
         Open(*window);
         const QPoint moved(37, 58);
         move.apply(window->windowHandle(), moved);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return move.position(*window) == moved; })) << move.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return move.position(*window) == moved; }, StateWaitBound))
+            << move.name;
         const QRect left = window->frameGeometry();
         for (int opening = 2; opening <= 3; ++opening) {
             window->close();
