@@ -55,9 +55,10 @@ ended() {
     ! kill -0 "$1" 2>/dev/null
 }
 
-# Ends the game of the Wine process PID with Enter, which the focused "Beenden" button takes.
+# Ends the game of the Wine process PID with Enter, which the focused "Beenden" button takes. Each
+# xdotool is bounded: --sync waits for the focus without end.
 end_on_enter() {
-    xdotool windowfocus --sync "$(window_of "Zorbel $version")" key Return
+    timeout 10 xdotool windowfocus --sync "$(window_of "Zorbel $version")" key Return
     await ended "$1" || fail "Enter did not end the game"
 }
 
@@ -134,7 +135,7 @@ play_unpacked() {
     read -r column row < <(tile_with_partner "$before") ||
         fail "no two neighbouring tiles of one colour found on the board"
     read -r x y < <(tile_centre "$column" "$row")
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    timeout 10 xdotool mousemove --window "$window" "$x" "$y" click 1 || fail "the click on a tile could not be sent"
     await differs "$window" "$before" "$after" || fail "a click on a tile with a partner changed nothing"
     end_on_enter "$game"
 }
