@@ -27,10 +27,11 @@ test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_p
 
 # Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
 # unpacker, Wine to run the tests and NSIS for the installer. The release check starts the game in a
-# virtual display.
+# virtual display, and its window tests take their fonts from Linux's.
 windows_packages=(cmake ninja-build make g++-mingw-w64-x86-64-posix qt6-base-dev dpkg-dev googletest wine wine64
     nsis)
-windows_check_packages=("${windows_packages[@]}" xvfb xauth xdotool imagemagick unzip)
+windows_check_packages=("${windows_packages[@]}" xvfb xauth xdotool imagemagick unzip
+    fonts-liberation2)
 
 # Answers -h and --help with the comment at the top of the running script and ends it there. An
 # option that comment does not list, or more operands than its usage line names, ends the script

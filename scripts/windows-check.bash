@@ -25,7 +25,8 @@ start_wine() {
 }
 
 # The test suite of the Windows build under Wine, with Qt's and the compiler's DLLs on the search path;
-# prints "N passed, N failed".
+# prints "N passed, N failed". The window tests run off screen, with the fonts of fonts-liberation2.
+# Wine hands a program none of Linux's QT_ variables; it passes on a WINE-prefixed one as QT_.
 run_wine_tests() {
     local folder folders=() log="$build/wine-tests.log"
     for folder in "$qt_prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" \
@@ -33,7 +34,9 @@ run_wine_tests() {
         folders+=("$(windows_path "$(realpath "$folder")")")
     done
     echo "running the tests under Wine" >&2
-    (IFS=';' && cd "$root" && WINEPATH="${folders[*]}" ctest --preset windows-game -j "$(nproc)") >"$log" 2>&1 || true
+    (IFS=';' && cd "$root" && WINEPATH="${folders[*]}" WINEQT_QPA_PLATFORM=offscreen \
+        WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/liberation2)" \
+        ctest --preset windows-game -j "$(nproc)") >"$log" 2>&1 || true
     local counts
     counts=$(sed -nE 's/.* ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$log")
     [ -n "$counts" ] || fail "the tests under Wine did not run; see $log"

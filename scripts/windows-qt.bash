@@ -3,6 +3,13 @@
 # Debian's own source of the Qt the Linux build uses, into a cache folder that outlives the clone.
 qt_cache="${ZORBEL_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorbel/qt6-windows}"
 qt_prefix="$qt_cache/install"
+# What the Qt for Windows is built with. A copy sits beside the installed Qt, so a change here builds
+# and installs it again.
+qt_features=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_freetype=ON -DINPUT_freetype=qt -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF)
+qt_features_record="$qt_prefix/zorbel-qt-features"
 
 # The system's own archive entries as source entries, one line each, for the release this machine
 # runs: the address comes from the machine, never from the project.
@@ -60,8 +67,14 @@ fetch_qt_source() {
     rm -rf "$download"
 }
 
-# Builds Qt for Windows unless it is there, and puts the licence texts beside it, which go with Qt's
-# DLLs to the player.
+# Whether Qt for Windows is installed, built with today's features.
+qt_up_to_date() {
+    [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] &&
+        [ "$(cat "$qt_features_record" 2>/dev/null)" = "$(printf '%s\n' "${qt_features[@]}")" ]
+}
+
+# Builds Qt for Windows unless it is there with today's features, and puts the licence texts beside
+# it, which go with Qt's DLLs to the player.
 build_qt() {
     mkdir -p "$qt_cache"
     # One build of Qt at a time in the cache folder: a second one waits for the first to end.
@@ -71,7 +84,7 @@ build_qt() {
         echo "waiting for the build of Qt for Windows that is running already" >&2
         flock "$lock"
     fi
-    [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] || configure_and_build_qt
+    qt_up_to_date || configure_and_build_qt
     mkdir -p "$qt_prefix/licenses"
     cp "$qt_cache/source/LICENSES/LGPL-3.0-only.txt" "$qt_cache/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/licenses"
     exec {lock}>&-
@@ -81,8 +94,10 @@ build_qt() {
 # plugins, with Debian's Qt as the host Qt that provides moc, rcc and uic. Tablet input is left out:
 # Debian's source lacks the header it needs. OpenGL stays: the windows plugin does not build without.
 # Without Direct2D, QtGui leaves out the DirectWrite 3 font database that the windows plugin would
-# still ask for, so DirectWrite 3 goes too; the plugin then keeps to its default GDI fonts. Configure
-# runs again on a build that did not finish, so a changed option here reaches it.
+# still ask for, so DirectWrite 3 goes too; the plugin then keeps to its default GDI fonts. The
+# offscreen plugin, in which the window tests run under Wine, exists only with FreeType, built from
+# Qt's own copy in the source. Configure runs again on an existing build folder, so a changed
+# feature reaches it.
 configure_and_build_qt() {
     fetch_qt_source
     local build="$qt_cache/build"
@@ -91,10 +106,7 @@ configure_and_build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-        -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF >"$qt_cache/configure.log" ||
+        "${qt_features[@]}" >"$qt_cache/configure.log" ||
     {
         echo "Qt's configure failed; see $qt_cache/configure.log" >&2
         return 1
@@ -107,4 +119,5 @@ configure_and_build_qt() {
             { print; fflush() }' >&2
     ((PIPESTATUS[0] == 0)) || return 1
     cmake --install "$build" >/dev/null
+    printf '%s\n' "${qt_features[@]}" >"$qt_features_record"
 }
