@@ -62,7 +62,8 @@ string(CONFIGURE [[
 install(CODE "${zorbel_runtime_code}")
 
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES "${QT6_INSTALL_PREFIX}/licenses/LGPL-3.0-only.txt" "${QT6_INSTALL_PREFIX}/licenses/GPL-3.0-only.txt"
-        DESTINATION licences/Qt)
+# Qt's own licences, and those of the libraries it carries in its source and builds into its DLLs,
+# are gathered beside the Qt for Windows when it is built.
+install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/" DESTINATION licences/Qt)
 install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences RENAME gcc-runtime.txt)
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences RENAME mingw-w64-runtime.txt)

@@ -10,6 +10,10 @@ qt_features=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
     -DFEATURE_freetype=ON -DINPUT_freetype=qt -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF)
 qt_features_record="$qt_prefix/zorbel-qt-features"
+# The libraries that Qt carries in its source and builds into the DLLs a player gets. Each licence
+# file that a library's attribution names goes with them.
+qt_bundled=(blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 md4c md5 pcre2 rfc6234 sha1
+    sha3 tinycbor zlib)
 
 # The system's own archive entries as source entries, one line each, for the release this machine
 # runs: the address comes from the machine, never from the project.
@@ -73,8 +77,27 @@ qt_up_to_date() {
         [ "$(cat "$qt_features_record" 2>/dev/null)" = "$(printf '%s\n' "${qt_features[@]}")" ]
 }
 
-# Builds Qt for Windows unless it is there with today's features, and puts the licence texts beside
-# it, which go with Qt's DLLs to the player.
+# Qt's licence texts and those of the libraries it carries, into $qt_prefix/licenses, one folder a
+# library; they keep their times, so the packages are not made again for a copy.
+gather_qt_licences() {
+    local licences="$qt_prefix/licenses" library folder file
+    mkdir -p "$licences"
+    cp -p "$qt_cache/source/LICENSES/LGPL-3.0-only.txt" "$qt_cache/source/LICENSES/GPL-3.0-only.txt" "$licences"
+    for library in "${qt_bundled[@]}"; do
+        folder="$qt_cache/source/src/3rdparty/$library"
+        [ -f "$folder/qt_attribution.json" ] || {
+            echo "Qt's source carries no $library any more; see qt_bundled in scripts/windows-qt.bash" >&2
+            return 1
+        }
+        sed -n 's/.*"LicenseFile": "\(.*\)".*/\1/p' "$folder/qt_attribution.json" | while read -r file; do
+            mkdir -p "$licences/$library"
+            cp -p "$folder/$file" "$licences/$library/"
+        done
+    done
+}
+
+# Builds Qt for Windows unless it is there with today's features, and gathers the licence texts
+# beside it, which go with Qt's DLLs to the player.
 build_qt() {
     mkdir -p "$qt_cache"
     # One build of Qt at a time in the cache folder: a second one waits for the first to end.
@@ -85,8 +108,7 @@ build_qt() {
         flock "$lock"
     fi
     qt_up_to_date || configure_and_build_qt
-    mkdir -p "$qt_prefix/licenses"
-    cp "$qt_cache/source/LICENSES/LGPL-3.0-only.txt" "$qt_cache/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/licenses"
+    gather_qt_licences
     exec {lock}>&-
 }
 
