@@ -45,11 +45,6 @@ run_wine_tests() {
     ((wine_failed == 0)) || fail "see $log"
 }
 
-# The window captioned CAPTION in the virtual display, if there is one.
-window_of() {
-    xdotool search --name "^$1\$" 2>/dev/null | head -n 1
-}
-
 window_shown() {
     [ -n "$(window_of "$1")" ]
 }
