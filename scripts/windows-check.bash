@@ -26,7 +26,9 @@ start_wine() {
 
 # The test suite of the Windows build under Wine, with Qt's and the compiler's DLLs on the search path;
 # prints "N passed, N failed". The window tests run off screen, with the fonts of fonts-liberation2.
-# Wine hands a program none of Linux's QT_ variables; it passes on a WINE-prefixed one as QT_.
+# Wine hands a program none of Linux's QT_ variables; it passes on a WINE-prefixed one as QT_. On a
+# busy machine, Wine rarely keeps a test program from ending after it printed its result: a test
+# that reaches its time limit runs once more, and the check says how many did.
 run_wine_tests() {
     local folder folders=() log="$build/wine-tests.log"
     for folder in "$qt_prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" \
@@ -36,12 +38,14 @@ run_wine_tests() {
     echo "running the tests under Wine" >&2
     (IFS=';' && cd "$root" && WINEPATH="${folders[*]}" WINEQT_QPA_PLATFORM=offscreen \
         WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/liberation2)" \
-        ctest --preset windows-game -j "$(nproc)") >"$log" 2>&1 || true
-    local counts
+        ctest --preset windows-game -j "$(nproc)" --repeat after-timeout:2) >"$log" 2>&1 || true
+    local counts timed_out
     counts=$(sed -nE 's/.* ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$log")
     [ -n "$counts" ] || fail "the tests under Wine did not run; see $log"
     read -r wine_failed wine_total <<<"$counts"
     echo "tests under Wine: $((wine_total - wine_failed)) passed, $wine_failed failed" >&2
+    timed_out=$(grep -c '\*\*\*Timeout' "$log" || true)
+    ((timed_out == 0)) || echo "  $timed_out runs reached the time limit, each followed by one more; see $log" >&2
     ((wine_failed == 0)) || fail "see $log"
 }
 
