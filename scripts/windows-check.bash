@@ -15,10 +15,13 @@ windows_path() {
 }
 
 # A Wine installation of its own in the build folder, so that the home folder stays untouched; no
-# .NET or browser engine is needed.
+# .NET or browser engine is needed. Its server stays up until the check ends: one that shuts down
+# a few seconds after the last program ended can race the next test program's start on a busy
+# machine, which then ends at once without a word.
 start_wine() {
     export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     trap 'wineserver -k 2>/dev/null || true' EXIT
+    wineserver -p >/dev/null 2>&1 </dev/null
     wineboot --init >/dev/null 2>&1
     wine_user=$(id -un)
     wine_home="$WINEPREFIX/drive_c/users/$wine_user"
