@@ -106,6 +106,10 @@ window_of() {
     xdotool search --name "^$1\$" 2>/dev/null | head -n 1
 }
 
+window_shown() {
+    [ -n "$(window_of "$1")" ]
+}
+
 # The build folder of a configure preset, read from its "binaryDir" in CMakePresets.json. Between
 # the double quotes of a line, every other field is a key or a value; a preset's "name" comes before
 # its "binaryDir", and only configure presets have one.

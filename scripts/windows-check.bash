@@ -52,10 +52,6 @@ run_wine_tests() {
     ((wine_failed == 0)) || fail "see $log"
 }
 
-window_shown() {
-    [ -n "$(window_of "$1")" ]
-}
-
 ended() {
     ! kill -0 "$1" 2>/dev/null
 }
