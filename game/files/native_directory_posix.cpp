@@ -1,9 +1,11 @@
+#include "bounded_call.h"
 #include "native_directory.h"
 #include "posix_call.h"
 
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -47,7 +49,7 @@ bool IsPlayerOrAdministrator(uid_t owner) {
 
 // Where others may move names around, a link of the player's own may have come from anywhere:
 // a directory that another user owns, or that others may write without the sticky bit.
-bool OthersMayMoveNames(const struct stat& directory) {
+bool LetsOthersMoveNames(const struct stat& directory) {
     const bool othersWrite = (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return !IsPlayerOrAdministrator(directory.st_uid) || (othersWrite && (directory.st_mode & S_ISVTX) == 0);
 }
@@ -56,7 +58,7 @@ bool OthersMayMoveNames(const struct stat& directory) {
 // own links and the administrator's are the only ones followed. A link with a second name may be
 // that name, given by someone else to the player's link elsewhere.
 bool IsTrusted(const struct stat& link, const struct stat& directory) {
-    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !OthersMayMoveNames(directory);
+    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !LetsOthersMoveNames(directory);
 }
 
 std::error_code StatusAt(int directory, const std::string& name, struct stat& status) {
@@ -81,6 +83,12 @@ std::string TargetOf(int directory, const std::string& name, const struct stat& 
         error = Refused();
     }
     return error ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+std::error_code RenameWithin(int directory, const std::string& from, const std::string& to) {
+    return Repeated([&] { return renameat(directory, from.c_str(), directory, to.c_str()); }) == 0
+               ? std::error_code{}
+               : LastError();
 }
 
 // The steps of `path`, without the empty ones and ".", in front of those still to take.
@@ -228,18 +236,29 @@ bool NativeDirectory::IsOwnFile(const std::string& name) const {
     return !StatusAt(handle_, name, status) && S_ISREG(status.st_mode) && status.st_uid == geteuid();
 }
 
+// In a directory that another user owns, or that others may write without the sticky bit, any of
+// them may have renamed another file of the player's to the score file's name.
+bool NativeDirectory::MayRewriteInPlace(const std::string& name, const NativeFile& file) const {
+    struct stat status {};
+    return fstat(file.handle_, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+           status.st_uid == geteuid() && Holds(name, file) && !OthersMayMoveNames();
+}
+
+bool NativeDirectory::OthersMayMoveNames() const {
+    struct stat status {};
+    return fstat(handle_, &status) != 0 || LetsOthersMoveNames(status);
+}
+
 unsigned NativeDirectory::PlayerNumber() {
     return geteuid();
 }
 
-std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from,
-                                         const std::string& to) const {
-    return Repeated([&] { return renameat(handle_, from.c_str(), handle_, to.c_str()); }) == 0
-               ? std::error_code{}
-               : LastError();
+std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from, const std::string& to,
+                                         NativeFile&) const {
+    return RenameWithin(handle_, from, to);
 }
 
-std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
+std::error_code NativeDirectory::Publish(const NativeFile&, const std::string& from,
                                          const std::string& to) const {
 #ifdef RENAME_NOREPLACE
     // A rename that never replaces a file that another save put there meanwhile, and that leaves
@@ -261,7 +280,7 @@ std::error_code NativeDirectory::Publish(const NativeFile& file, const std::stri
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
         return LastError();
     }
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(file, from, to);
+    return Has(to) ? std::make_error_code(std::errc::file_exists) : RenameWithin(handle_, from, to);
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {
@@ -269,13 +288,20 @@ std::error_code NativeDirectory::Remove(const std::string& name) const {
                                                                              : LastError();
 }
 
-// A directory that the player may write but not read cannot be opened to flush it alone.
-void NativeDirectory::Flush(const NativeFile& placed) const {
-    const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
-    if (readable == -1) {
-        (void)Repeated([&] { return syncfs(placed.handle_); });
+// A directory that the player may write but not read cannot be opened to flush it alone. Flushing
+// a whole file system can take as long as others' unwritten data takes, so the flush has its own
+// handle and, when the deadline comes first, goes on without the save.
+void NativeDirectory::Flush(const NativeFile& placed, NativeFile::Deadline deadline) const {
+    NativeFile opened(Repeated([&] { return openat(handle_, ".", ReadDirectory); }));
+    const bool wholeFileSystem = !opened.IsOpen();
+    if (wholeFileSystem) {
+        opened = NativeFile(fcntl(placed.handle_, F_DUPFD_CLOEXEC, 0));
+    }
+    if (!opened.IsOpen()) {
         return;
     }
-    (void)Repeated([&] { return fsync(readable); });
-    (void)PosixCall::Close(readable);
+    const auto target = std::make_shared<NativeFile>(std::move(opened));
+    CallUntil(deadline, [target, wholeFileSystem] {
+        (void)Repeated([&] { return wholeFileSystem ? syncfs(target->handle_) : fsync(target->handle_); });
+    });
 }

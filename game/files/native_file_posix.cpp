@@ -50,9 +50,9 @@ std::error_code NativeFile::TryLock(bool& taken) {
     return taken || errno == EWOULDBLOCK ? std::error_code{} : LastError();
 }
 
-bool NativeFile::IsSoleName() const {
+bool NativeFile::HasName() const {
     struct stat status {};
-    return fstat(handle_, &status) == 0 && status.st_nlink == 1;
+    return fstat(handle_, &status) == 0 && status.st_nlink > 0;
 }
 
 std::error_code NativeFile::ReadStart(std::size_t limit, std::vector<unsigned char>& bytes) {
