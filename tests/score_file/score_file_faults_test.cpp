@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include <sstream>
 
@@ -333,6 +336,49 @@ TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
         calls = armed.Made();
     }
     EXPECT_NE(std::find(calls.begin() + flush, calls.end(), "syncfs"), calls.end());
+    EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
+}
+
+// Flushing a whole file system waits for everyone's unwritten data, for as long as that takes. The
+// save stops waiting at its deadline: the new file is in place, and the save says so.
+TEST(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
+    ScratchDirectory directory;
+    Write(ScoreFile::FileName, OldBytes);
+    std::vector<std::string> calls;
+    {
+        const Armed armed;
+        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        calls = armed.Made();
+    }
+    const int flush =
+        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
+        1;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool saveEnded = false;
+    bool flushHeldUpTheSave = false;
+    // The flush waits for the save to end; a save that waited for the flush would wait for good,
+    // were it not for this wait's own limit.
+    auto slowFlush = [&] {
+        std::unique_lock lock(mutex);
+        flushHeldUpTheSave = !changed.wait_for(lock, std::chrono::seconds(30), [&] { return saveEnded; });
+    };
+    const Armed armed({{.call = flush, .error = EACCES}, {.call = flush + 1, .before = slowFlush}});
+    EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+    {
+        const std::lock_guard lock(mutex);
+        saveEnded = true;
+    }
+    changed.notify_all();
+    // The flush, left to itself, ends with closing its handle.
+    for (std::vector<std::string> made = armed.Made();
+         std::find(made.begin() + std::min<std::ptrdiff_t>(flush + 2, std::ssize(made)), made.end(), "close") ==
+         made.end();
+         made = armed.Made()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(armed.Made().at(flush + 1), "syncfs");
+    EXPECT_FALSE(flushHeldUpTheSave);
     EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
 }
 
