@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 struct stat;
@@ -83,6 +84,9 @@ private:
     void* OpenAt(const std::string& name, unsigned long access, unsigned long disposition, void* security,
                  std::error_code& error) const;
     enum class Rename { Publish, PosixReplace, PlainReplace };
+    // Whether `name` is the file of that volume serial number and file index.
+    bool Names(const std::string& name,
+               const std::tuple<unsigned long, unsigned long, unsigned long>& file) const;
     // The platform's error number, 0 on success.
     unsigned long RenameOnto(const NativeFile& file, const std::string& to, Rename how) const;
 

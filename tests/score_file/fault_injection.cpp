@@ -183,13 +183,16 @@ ssize_t __wrap_pwrite(int file, const void* buffer, size_t count, off_t offset) 
     const ssize_t written = __real_pwrite(file, buffer, count, offset);
     return Noted(written, [&] {
         const auto* start = static_cast<const unsigned char*>(buffer);
-        return Effect{.kind = Kind::Write, .file = FileOf(file), .offset = static_cast<std::size_t>(offset),
+        return Effect{.kind = Kind::Write,
+                      .file = FileOf(file),
+                      .offset = static_cast<std::size_t>(offset),
                       .bytes = {start, start + written}};
     });
 }
 
 int __wrap_fsync(int file) {
-    return Pass("fsync", [&] { return Noted(__real_fsync(file), [&] { return FaultInjection::Flushed(file); }); });
+    return Pass("fsync",
+                [&] { return Noted(__real_fsync(file), [&] { return FaultInjection::Flushed(file); }); });
 }
 
 int __wrap_syncfs(int file) {
@@ -236,7 +239,8 @@ int __wrap_fchown(int file, uid_t owner, gid_t group) {
 int __wrap_ftruncate(int file, off_t length) {
     return Pass("ftruncate", [&] {
         return Noted(__real_ftruncate(file, length), [&] {
-            return Effect{.kind = Kind::Truncate, .file = FileOf(file), .offset = static_cast<std::size_t>(length)};
+            return Effect{
+                .kind = Kind::Truncate, .file = FileOf(file), .offset = static_cast<std::size_t>(length)};
         });
     });
 }

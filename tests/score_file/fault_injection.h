@@ -26,10 +26,10 @@ struct Fault {
 struct Effect {
     enum class Kind { Create, Write, Truncate, Rename, Link, Unlink, FlushFile, FlushDirectory, FlushAll };
     Kind kind;
-    std::uint64_t file = 0;              // Create, Write, Truncate, FlushFile
-    std::string name = {};               // Create, Unlink, and where Rename and Link start
-    std::string to = {};                 // Rename, Link
-    std::size_t offset = 0;              // Write; the new length for Truncate
+    std::uint64_t file = 0;                // Create, Write, Truncate, FlushFile
+    std::string name = {};                 // Create, Unlink, and where Rename and Link start
+    std::string to = {};                   // Rename, Link
+    std::size_t offset = 0;                // Write; the new length for Truncate
     std::vector<unsigned char> bytes = {}; // Write: the bytes it wrote
 };
 

@@ -24,9 +24,9 @@ using Kind = FaultInjection::Effect::Kind;
 
 // A power cut keeps what a save flushed and, of the rest, any part: the changes of names that no
 // flush of the directory followed may be lost from any one on, and each write that no flush of its
-// file followed may be lost or reach the disk in part, a whole sector at a time. A save is recorded call by call; for
-// every point where the power may go and every such choice, the folder the disk then holds is built,
-// and the next start must read the old tables or the new ones exactly, and the next save must leave
+// file followed may be lost or reach the disk in part, a whole sector at a time. A save is recorded call by
+// call; for every point where the power may go and every such choice, the folder the disk then holds is
+// built, and the next start must read the old tables or the new ones exactly, and the next save must leave
 // the folder clean.
 
 namespace {
@@ -80,7 +80,8 @@ bool ChangesAName(const Effect& effect) {
 }
 
 bool IsFlush(const Effect& effect) {
-    return effect.kind == Kind::FlushFile || effect.kind == Kind::FlushDirectory || effect.kind == Kind::FlushAll;
+    return effect.kind == Kind::FlushFile || effect.kind == Kind::FlushDirectory ||
+           effect.kind == Kind::FlushAll;
 }
 
 // Whether `flush` makes `effect` last: a file's flush its writes, the directory's its names, and the
@@ -105,8 +106,8 @@ std::vector<std::size_t> Portions(const Effect& effect) {
         return {0, All};
     }
     std::vector<std::size_t> portions = {0};
-    for (std::size_t boundary = (effect.offset / Sector + 1) * Sector; boundary < effect.offset + effect.bytes.size();
-         boundary += Sector) {
+    for (std::size_t boundary = (effect.offset / Sector + 1) * Sector;
+         boundary < effect.offset + effect.bytes.size(); boundary += Sector) {
         portions.push_back(boundary - effect.offset);
     }
     portions.push_back(All);
@@ -127,7 +128,8 @@ void Apply(Folder& folder, const Effect& effect, std::size_t portion) {
         portion = std::min(portion, effect.bytes.size());
         Bytes& bytes = folder.files[effect.file];
         bytes.resize(std::max(bytes.size(), effect.offset + portion));
-        std::copy_n(effect.bytes.begin(), portion, bytes.begin() + static_cast<std::ptrdiff_t>(effect.offset));
+        std::copy_n(effect.bytes.begin(), portion,
+                    bytes.begin() + static_cast<std::ptrdiff_t>(effect.offset));
         break;
     }
     case Kind::Truncate:
@@ -169,7 +171,7 @@ int CutAfter(const Folder& before, const std::vector<Effect>& effects, std::size
             loose[i] = ++unflushedNames;
         }
         choices[i] = lasts || IsFlush(effects[i]) || ChangesAName(effects[i]) ? std::vector<std::size_t>{All}
-                                                                               : Portions(effects[i]);
+                                                                              : Portions(effects[i]);
     }
     choices.emplace_back(); // how many of the unflushed name changes reach the disk
     for (std::size_t kept = 0; kept <= unflushedNames; ++kept) {
@@ -211,7 +213,8 @@ void CheckNextStart(const Folder& folder, const HighScoreTables& old) {
     HighScoreTables loaded{};
     const auto loadError = ScoreFile::Load(scores, loaded);
     EXPECT_FALSE(loadError.has_value()) << loadError->Message;
-    EXPECT_TRUE(loaded == old || loaded == NewTables) << "the next start reads the old tables or the new ones";
+    EXPECT_TRUE(loaded == old || loaded == NewTables)
+        << "the next start reads the old tables or the new ones";
     const auto saveError = ScoreFile::Write(scores, NextTables);
     EXPECT_FALSE(saveError.has_value()) << saveError->Message;
     EXPECT_EQ(Listing("cut"), (std::vector<std::string>{"notes.txt", ScoreFile::FileName}))
@@ -270,8 +273,7 @@ TEST(PowerCut, theNextStartReadsTheOldTablesOrTheNewOnesAndTheNextSaveCleansUp) 
             fs::remove_all(name);
         }
         const Cuts cuts = CheckEveryCut(path);
-        std::cout << what << ": " << cuts.folders << " crash states checked, from " << cuts.ways
-                  << " cuts\n";
+        std::cout << what << ": " << cuts.folders << " crash states checked, from " << cuts.ways << " cuts\n";
         checked.ways += cuts.ways;
         checked.folders += cuts.folders;
     }

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -372,8 +372,8 @@ TEST(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
     changed.notify_all();
     // The flush, left to itself, ends with closing its handle.
     for (std::vector<std::string> made = armed.Made();
-         std::find(made.begin() + std::min<std::ptrdiff_t>(flush + 2, std::ssize(made)), made.end(), "close") ==
-         made.end();
+         std::find(made.begin() + std::min<std::ptrdiff_t>(flush + 2, std::ssize(made)), made.end(),
+                   "close") == made.end();
          made = armed.Made()) {
         std::this_thread::yield();
     }

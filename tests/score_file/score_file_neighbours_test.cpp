@@ -424,8 +424,9 @@ bool TakeNewFilesAway(bool remove, Pipe& watching, Pipe& stop, Pipe& seen) {
                 continue;
             }
             const fs::path path = fs::path("open") / name;
-            const bool done = remove ? unlink(path.c_str()) == 0
-                                     : rename(path.c_str(), ("open/taken-" + std::to_string(taken)).c_str()) == 0;
+            const bool done =
+                remove ? unlink(path.c_str()) == 0
+                       : rename(path.c_str(), ("open/taken-" + std::to_string(taken)).c_str()) == 0;
             taken += done;
             seen.Signal();
         }
@@ -458,7 +459,8 @@ TEST_F(ScoreFileNeighbours, aNeighbourWhoTakesEveryNewFileAwayCostsOneFileAtMost
         Pipe watching;
         Pipe stop;
         Pipe seen;
-        const pid_t neighbour = StartNeighbour([&] { return TakeNewFilesAway(remove, watching, stop, seen); });
+        const pid_t neighbour =
+            StartNeighbour([&] { return TakeNewFilesAway(remove, watching, stop, seen); });
         ASSERT_NE(neighbour, -1);
         ASSERT_TRUE(watching.Await());
         EXPECT_EQ(PlayerProcess::Run([] {
