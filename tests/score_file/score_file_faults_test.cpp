@@ -315,21 +315,33 @@ TEST(ScoreFileCleanUp, looksAtNoFileOfAnotherName) {
     EXPECT_EQ(std::ranges::count(alone, std::string("readdir")), 0);
 }
 
-// A directory that the player may write but not read cannot be opened to be flushed: the file
-// system that holds the new file is flushed instead, so that a save reported survives a power cut.
-TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
-    ScratchDirectory directory;
-    Write(ScoreFile::FileName, OldBytes);
-    std::vector<std::string> calls;
-    {
+namespace {
+
+class ScoreFileFlush : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write(ScoreFile::FileName, OldBytes);
         const Armed armed;
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
-        calls = armed.Made();
+        calls_ = armed.Made();
+        // The last opening of a save is the directory's, for the flush.
+        flush_ = static_cast<int>(std::ranges::find(calls_.rbegin(), calls_.rend(), "openat").base() -
+                                  calls_.begin()) -
+                 1;
     }
-    // The last opening of a save is the directory's, for the flush.
-    const int flush =
-        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
-        1;
+
+    ScratchDirectory directory_;
+    std::vector<std::string> calls_; // of a save that nothing disturbs
+    int flush_ = 0;
+};
+
+} // namespace
+
+// A directory that the player may write but not read cannot be opened to be flushed: the file
+// system that holds the new file is flushed instead, so that a save reported survives a power cut.
+TEST_F(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
+    const int flush = flush_;
+    std::vector<std::string> calls;
     {
         const Armed armed({{.call = flush, .error = EACCES}});
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
@@ -341,18 +353,8 @@ TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
 
 // Flushing a whole file system waits for everyone's unwritten data, for as long as that takes. The
 // save stops waiting at its deadline: the new file is in place, and the save says so.
-TEST(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
-    ScratchDirectory directory;
-    Write(ScoreFile::FileName, OldBytes);
-    std::vector<std::string> calls;
-    {
-        const Armed armed;
-        ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
-        calls = armed.Made();
-    }
-    const int flush =
-        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
-        1;
+TEST_F(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
+    const int flush = flush_;
     std::mutex mutex;
     std::condition_variable changed;
     bool saveEnded = false;
