@@ -330,6 +330,16 @@ protected:
                  1;
     }
 
+    // A flush that outlasts the save goes on alone, and ends with closing its handle: waited for,
+    // until the save has closed as many handles as one that nothing disturbs, so that no call of it
+    // is counted in the next test.
+    void AwaitFlushEnd(const Armed& armed) const {
+        const auto closes = std::ranges::count(calls_, std::string("close"));
+        while (std::ranges::count(armed.Made(), std::string("close")) < closes) {
+            std::this_thread::yield();
+        }
+    }
+
     ScratchDirectory directory_;
     std::vector<std::string> calls_; // of a save that nothing disturbs
     int flush_ = 0;
@@ -345,6 +355,7 @@ TEST_F(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
     {
         const Armed armed({{.call = flush, .error = EACCES}});
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        AwaitFlushEnd(armed);
         calls = armed.Made();
     }
     EXPECT_NE(std::find(calls.begin() + flush, calls.end(), "syncfs"), calls.end());
@@ -372,13 +383,7 @@ TEST_F(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
         saveEnded = true;
     }
     changed.notify_all();
-    // The flush, left to itself, ends with closing its handle.
-    for (std::vector<std::string> made = armed.Made();
-         std::find(made.begin() + std::min<std::ptrdiff_t>(flush + 2, std::ssize(made)), made.end(),
-                   "close") == made.end();
-         made = armed.Made()) {
-        std::this_thread::yield();
-    }
+    AwaitFlushEnd(armed);
     EXPECT_EQ(armed.Made().at(flush + 1), "syncfs");
     EXPECT_FALSE(flushHeldUpTheSave);
     EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
