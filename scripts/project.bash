@@ -20,9 +20,10 @@ screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-a
 orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-dispatcher
     speech-dispatcher-audio-plugins libao4 openbox)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
-# Wayland compositor), the sanitizers and the fuzzer.
+# Wayland compositor), the sanitizers and the fuzzer; newuidmap (uidmap) gives an ordinary account's
+# run of the tests that play two users a user namespace with its subordinate users.
 test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}" libgtest-dev libgmock-dev
-    libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
+    uidmap libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
 # Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
