@@ -16,8 +16,8 @@ piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
 # A whole game played through the accessibility bus, as a screen reader user would.
 screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A whole game played by ear with Debian's screen reader, Orca, under a window manager, its speech
-# going through speech-dispatcher to libao's null driver.
-# The German locale (locales) lets it run as on a German desktop, Orca speaking German.
+# going through speech-dispatcher to libao's null driver; locales generates the German locale, in
+# which it plays as on a German desktop, Orca speaking German.
 orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-dispatcher
     speech-dispatcher-audio-plugins libao4 openbox locales)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
@@ -118,7 +118,7 @@ run_apart() {
     local work=$1 name
     shift
     if ! unshare --user --map-root-user true 2>/dev/null; then
-        echo "${0##*/}: needs unprivileged user namespaces (sysctl kernel.unprivileged_userns_clone=1)" >&2
+        echo "${0##*/}: needs unprivileged user namespaces (on Debian: sysctl kernel.unprivileged_userns_clone=1)" >&2
         return 1
     fi
     mkdir -p "$work/home" "$work/tmp" && mkdir -m 700 "$work/runtime"

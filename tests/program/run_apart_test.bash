@@ -22,6 +22,7 @@ users_orca=$!
 trap 'kill "$users_orca"; rm -rf "$scratch"' EXIT
 
 mkdir "$scratch/work"
+# shellcheck disable=SC2016 # expanded in the check's desktop
 seen=$(DISPLAY=:7 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR=/nonexistent \
     SPEECHD_ADDRESS=unix_socket:/nonexistent LANG=de_DE.UTF-8 \
     run_apart "$scratch/work" bash -c '
