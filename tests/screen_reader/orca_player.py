@@ -31,6 +31,9 @@ PANEL_CONTROLS = ("Neues Spiel", "normal", "Info", "Bestenliste", "Beenden")
 RESULT = re.compile(r"\+(\d+) Punkte, Stand (\d+), (\d+) Restfelder")
 # A line of the log, e.g. "12:00:01.5 - SPEECH OUTPUT: 'Info push button' {'established': ...}".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*|voice=.*)?$")
+# The log line that says Orca has spoken its greeting and listens from now on; unlike the greeting
+# itself, it is the same in every language.
+STARTED = "ORCA: Starting registry"
 
 
 class Lost(Exception):
@@ -46,6 +49,7 @@ class Orca:
                                         stdout=slave, stderr=slave)
         os.close(slave)
         self.spoken = []
+        self.started = False
         self.changed = threading.Condition()
         self.thread = threading.Thread(target=self._read, args=(master, log_path), daemon=True)
         self.thread.start()
@@ -68,6 +72,8 @@ class Orca:
                     match = SPOKEN.search(line)
                     if match:
                         self._heard(match.group(1).strip())
+                    elif STARTED in line:
+                        self._start()
         with self.changed:
             self.changed.notify_all()
 
@@ -78,14 +84,27 @@ class Orca:
             self.spoken.append(text)
             self.changed.notify_all()
 
+    def _start(self):
+        with self.changed:
+            self.started = True
+            self.changed.notify_all()
+
     def wait_for(self, what, test, since):
         """The index of the first utterance from `since` on that passes test."""
+        return self._await(what, lambda: next((i for i in range(since, len(self.spoken)) if test(self.spoken[i])),
+                                              None))
+
+    def wait_started(self):
+        self._await("that it started", lambda: self.started or None)
+
+    def _await(self, what, found):
+        """What found returns first that is not None, asked whenever Orca's log grows."""
         end = time.monotonic() + WAIT_SECONDS
         with self.changed:
             while True:
-                for i in range(since, len(self.spoken)):
-                    if test(self.spoken[i]):
-                        return i
+                answer = found()
+                if answer is not None:
+                    return answer
                 if self.process.poll() is not None:
                     raise Lost(f"Orca ended while the player waited for {what}")
                 left = end - time.monotonic()
@@ -258,7 +277,7 @@ def main():
     orca = Orca(os.path.join(work, "orca.log"))
     player = None
     try:
-        orca.wait_for("that it started", contains("Screen reader on"), 0)
+        orca.wait_started()
         player = Player(orca, program)
         player.mark = len(orca.spoken)
         cell = tour_side_panel(player)
