@@ -106,8 +106,11 @@ void TForm3::ShowEntry(int level, int rank, const QString& name, int points) {
 }
 
 void TForm3::MarkPlaced(int level, int rank) {
-    placed_ = NameLabel(level, rank);
-    placed_->setAccessibleName(placed_->accessibleName() + QStringLiteral(", neu"));
+    QLabel* entry = NameLabel(level, rank);
+    if (placed_ != entry) {
+        placed_ = entry;
+        placed_->setAccessibleName(placed_->accessibleName() + QStringLiteral(", neu"));
+    }
 }
 
 void TForm3::showEvent(QShowEvent* event) {

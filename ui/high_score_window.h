@@ -27,8 +27,8 @@ public:
     // "Schliessen": the name label, read as the whole entry, such as "normal, Platz 1: Leser, 523
     // Punkte", or "normal, Platz 4: frei" where no one has the place yet.
     void ShowEntry(int level, int rank, const QString& name, int points);
-    // The entry just placed: a screen reader hears it as new, and it has the focus when the window
-    // opens, in place of "Schliessen".
+    // The entry just placed, one at a time until the next filling: a screen reader hears it as new,
+    // and it has the focus when the window opens, in place of "Schliessen".
     void MarkPlaced(int level, int rank);
 
 protected:

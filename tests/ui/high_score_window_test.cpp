@@ -179,6 +179,7 @@ TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
     TForm3 form;
     form.ShowEntry(2, 3, "Leser", 523);
     form.MarkPlaced(2, 3);
+    form.MarkPlaced(2, 3);
     EXPECT_EQ(form.NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Leser, 523 Punkte, neu");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
@@ -190,22 +191,6 @@ TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
     EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
-}
-
-// Where an entry has the focus, Enter and Space close the window as the button does; Escape does not.
-TEST(HighScoreWindow, closesFromAnEntryWithEnterOrSpace) {
-    TForm3 form;
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        form.ShowEntry(1, 1, "Leser", 523);
-        form.MarkPlaced(1, 1);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
-        ASSERT_EQ(QApplication::focusWidget(), form.NameLabel(1, 1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(form.isVisible());
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_FALSE(form.isVisible()) << key;
-    }
 }
 
 // What a screen reader finds changes nothing on the screen: the window looks the same whether it
@@ -235,15 +220,22 @@ TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
 }
 
 // The close button holds the focus, so Enter and Space press it; there is no cancel button for Escape.
+// Where the entry just placed has the focus, Enter and Space close the window as well.
 TEST(HighScoreWindow, closesWithEnterOrSpaceButNotWithEscape) {
     TForm3 form;
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(form.isVisible());
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_FALSE(form.isVisible()) << key;
+    for (const bool placed : {false, true}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            if (placed) {
+                form.MarkPlaced(1, 1);
+            }
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+            ASSERT_EQ(QApplication::focusWidget() == form.NameLabel(1, 1), placed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(form.isVisible());
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_FALSE(form.isVisible()) << key << (placed ? " on the entry just placed" : "");
+        }
     }
 }
 
