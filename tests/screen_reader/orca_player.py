@@ -290,6 +290,8 @@ def visit_level_and_about_box(player, version):
         heard = said_once(player, f"the About box's {part!r}", since, part)
     if [heard.index(part) for part in parts] != sorted(heard.index(part) for part in parts):
         raise Lost(f"the About box did not say {', '.join(parts)} in this order: {heard!r}")
+    description = heard[heard.index(parts[1]) + len(parts[1]) : heard.index(parts[2])].strip(" ,.")
+    said_once(player, f"the About box's description {description!r}", since, description)
     window_speech["Info"] = player.orca.heard(since)[: player.mark - since]
     player.press_and_hear("Return", "the main window again", contains("Info"))
     player.press_and_hear("Tab", "the control 'Bestenliste'", contains("Bestenliste"))
