@@ -12,7 +12,7 @@ ends the program.
 The windows around the board: the high score window opens on the new entry, said with its level,
 place, name and points as new, and Tab steps through every entry, each said once; on the board
 again, the level option says its place, and "Info" opens the About box, which must say the name,
-the version and "Freeware" as it opens.
+the version, the description and "Freeware" as it opens, each once and in this order.
 
 Prints the moves heard, the keys and spoken words per move, the speech of one move and of the end,
 and what was said on opening each window; exits 1 when the game could not be followed by ear to its
