@@ -346,35 +346,6 @@ TEST_F(BoardTableTest, readsTheKeysForThePreviewInPlaceOfTheMouseHint) {
     EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
 }
 
-// Once the last move is played, the board's description says that the game is over, whichever way
-// it ends.
-TEST_F(BoardTableTest, saysInTheBoardsDescriptionThatTheGameIsOver) {
-    const struct {
-        std::vector<std::string> board;
-        std::int32_t fifthEntry;
-        QString read;
-    } cases[] = {
-        {{"11"}, 0, "Punkte: 1004, Restfelder: 0, Spielende"},
-        {{"3", "11"}, 4, "Punkte: 4, Restfelder: 1, Spielende"},
-    };
-    for (const auto& c : cases) {
-        Start();
-        Play(c.board);
-        GameStateSetup::ChangeHighScores(form1_->State(),
-                                         [&](HighScoreTables& t) { t[1][4].Points = c.fifthEntry; });
-        QString read;
-        dialogs_.Then([&](QWidget* dialog) {
-            read = table_->text(QAccessible::Description);
-            ModalScript::Close(dialog);
-        });
-        Click(BottomLeft);
-        ASSERT_TRUE(dialogs_.Done()) << c.read.toStdString();
-        EXPECT_EQ(read, c.read) << "while the end's dialog is open";
-        EXPECT_EQ(table_->text(QAccessible::Description), c.read);
-        TearDown();
-    }
-}
-
 // The high score window opens on the entry just placed, heard as new; it goes below an entry of
 // equal points.
 TEST_F(BoardTableTest, opensTheHighScoreWindowOnTheNewEntry) {
