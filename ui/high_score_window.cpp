@@ -33,11 +33,12 @@ QLabel* PlaceEntry(QWidget* panel, int number, const QRect& geometry, Qt::Alignm
     return label;
 }
 
-// What a screen reader hears of an entry, e.g. "normal, Platz 1: Leser, 523 Punkte".
+// What a screen reader hears of an entry, e.g. "normal, Platz 1: Leser, 523 Punkte". A name is
+// taken as it is, "%1" included.
 QString EntryReading(int level, int rank, const QString& name, int points) {
     const QString place = QStringLiteral("%1, Platz %2: ").arg(LevelNames[level - 1]).arg(rank);
     return points == 0 ? place + QStringLiteral("frei")
-                       : place + QStringLiteral("%1, %2 Punkte").arg(name).arg(points);
+                       : place + QStringLiteral("%1, %2 Punkte").arg(name, QString::number(points));
 }
 
 // A screen reader steps from entry to entry; a click leaves the focus where it was.

@@ -134,6 +134,7 @@ TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
         {2, 1, "Leser", 866, "normal, Platz 1: Leser, 866 Punkte"},
         {3, 5, "Zo&e", 77, "schwer, Platz 5: Zo&e, 77 Punkte"},
         {1, 2, "------------", 0, "leicht, Platz 2: frei"},
+        {1, 3, "%1%2", 5, "leicht, Platz 3: %1%2, 5 Punkte"},
     };
     for (const auto& e : entries) {
         form.ShowEntry(e.level, e.rank, e.name, e.points);
