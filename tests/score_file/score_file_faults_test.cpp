@@ -1,4 +1,5 @@
 #include "fault_injection.h"
+#include "player_process.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -393,6 +394,9 @@ TEST_F(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
 // their own, which has the removed link's number: the file system hands out the lowest free number,
 // so new links are made until one has it.
 TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
+    }
     ScratchDirectory directory;
     fs::create_directory("games");
     Write("games/table.dat", OldBytes);

@@ -54,7 +54,7 @@ class ScoreFileNeighbours : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!PlayerProcess::TestsRunAsRoot()) {
-            GTEST_SKIP() << "only root can play two users";
+            GTEST_SKIP() << PlayerProcess::NeedsRootRights;
         }
         fs::create_directories("home/locked");
         Write("home/victim", Bytes(100000, 'v'));
