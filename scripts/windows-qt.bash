@@ -133,13 +133,19 @@ configure_and_build_qt() {
         echo "Qt's configure failed; see $qt_cache/configure.log" >&2
         return 1
     }
-    echo "building Qt for Windows (once; one to two hours on two cores)" >&2
-    nice -n 19 cmake --build "$build" -j "$(nproc)" |
+    # Qt's own sources make the compiler warn a thousand times: its output goes to a log, and only the
+    # progress to the terminal.
+    local log="$qt_cache/build.log"
+    echo "building Qt for Windows (once; one to two hours on two cores), the compiler's output in $log" >&2
+    nice -n 19 cmake --build "$build" -j "$(nproc)" 2>&1 | tee "$log" |
         awk '/^\[[0-9]+\/[0-9]+\]/ { step = substr($1, 2); sub(/\]$/, "", step); split(step, n, "/")
             percent = int(100 * n[1] / n[2]); if (percent != last) { printf "building Qt [%d%%]\n", percent; fflush() }
-            last = percent; next }
-            { print; fflush() }' >&2
-    ((PIPESTATUS[0] == 0)) || return 1
+            last = percent }' >&2
+    ((PIPESTATUS[0] == 0)) || {
+        tail -n 20 "$log" >&2
+        echo "building Qt for Windows failed; see $log" >&2
+        return 1
+    }
     cmake --install "$build" >/dev/null
     printf '%s\n' "${qt_features[@]}" >"$qt_features_record"
 }
