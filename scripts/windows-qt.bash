@@ -65,8 +65,12 @@ fetch_qt_source() {
     local options=(-q -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
         -o "Dir::State=$apt" -o "Dir::Cache=$apt" -o "APT::Sandbox::User=$(id -un)")
     echo "fetching the Qt source (Debian source package qt6-base, about 46 MB)" >&2
-    apt-get "${options[@]}" update >/dev/null
-    (cd "$download" && apt-get "${options[@]}" source qt6-base >/dev/null)
+    # dpkg-source warns about Debian's own patches as it unpacks: that goes to a log as well.
+    local log="$qt_cache/fetch.log"
+    (apt-get "${options[@]}" update && cd "$download" && apt-get "${options[@]}" source qt6-base) >"$log" 2>&1 || {
+        echo "fetching the Qt source failed; see $log" >&2
+        return 1
+    }
     mv "$download"/qt6-base-*/ "$qt_cache/source"
     rm -rf "$download"
 }
@@ -128,7 +132,7 @@ configure_and_build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        "${qt_features[@]}" >"$qt_cache/configure.log" ||
+        "${qt_features[@]}" >"$qt_cache/configure.log" 2>&1 ||
     {
         echo "Qt's configure failed; see $qt_cache/configure.log" >&2
         return 1
