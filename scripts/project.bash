@@ -9,7 +9,7 @@ app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 # hardening flags, so the game played is built as the game packaged.
 game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
 # Making the Debian source and binary packages from debian/ (its Build-Depends, and debhelper).
-package_packages=("${game_packages[@]}" debhelper)
+package_packages=("${game_packages[@]}" debhelper libgtest-dev fonts-liberation)
 # The release check of scripts/check-piuparts: the package installed, removed and purged in a clean
 # Debian chroot.
 piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
