@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 extern char** environ;
 
@@ -57,16 +57,23 @@ std::vector<char*> InUserNamespace(const char* program, char** arguments) {
     return writable;
 }
 
-// Whether `command` runs and succeeds; what it says on failure is not ours to pass on.
-bool Succeeds(const std::vector<char*>& command) {
+// Starts `command` as the leader of a process group of its own, its output thrown away: what it
+// says is not ours to pass on. -1 when it could not start.
+pid_t StartQuietlyInGroupOfItsOwn(const std::vector<char*>& command) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    for (const int output : {STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&quiet, output, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawnattr_t own_group;
+    posix_spawnattr_init(&own_group);
+    posix_spawnattr_setflags(&own_group, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&own_group, 0);
     pid_t child = -1;
-    const bool started = posix_spawn(&child, command[0], &quiet, nullptr, command.data(), environ) == 0;
+    const bool started = posix_spawn(&child, command[0], &quiet, &own_group, command.data(), environ) == 0;
+    posix_spawnattr_destroy(&own_group);
     posix_spawn_file_actions_destroy(&quiet);
-    int status = 0;
-    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return started ? child : -1;
 }
 
 } // namespace
@@ -101,6 +108,18 @@ bool TestsRunAsRoot() {
     return geteuid() == 0;
 }
 
+bool SucceedsLeavingNothingBehind(const std::vector<char*>& command) {
+    const pid_t child = StartQuietlyInGroupOfItsOwn(command);
+    if (child == -1) {
+        return false;
+    }
+    int status = 0;
+    const bool succeeded =
+        waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    kill(-child, SIGKILL);
+    return succeeded;
+}
+
 void RunAgainAsRootOfUserNamespace(char** argv) {
     if (TestsRunAsRoot()) {
         return;
@@ -108,7 +127,7 @@ void RunAgainAsRootOfUserNamespace(char** argv) {
     std::error_code unknown;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
     char* noArguments[] = {nullptr};
-    if (!unknown && Succeeds(InUserNamespace("/bin/true", noArguments))) {
+    if (!unknown && SucceedsLeavingNothingBehind(InUserNamespace("/bin/true", noArguments))) {
         execv(Unshare, InUserNamespace(self.c_str(), argv + 1).data());
     }
     std::fprintf(stderr, "%s\n", NeedsRootRights);

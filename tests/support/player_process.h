@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The tests run as root in CI, where no file permission holds. These helpers let a check meet the
 // permissions as a player does: in a child process that has dropped to the unprivileged user
@@ -50,6 +51,13 @@ bool BecomeNeighbour();
 // checks what root does, without any privilege. Returns, saying why, where the account has no
 // subordinate users; then the tests that need two users skip.
 void RunAgainAsRootOfUserNamespace(char** argv);
+
+// Whether `command` (a program's path and its arguments, ending in a null) runs and succeeds; what it
+// says is not passed on. Whatever it started ends with it: where the kernel refuses a user namespace,
+// as in a chroot, unshare fails and leaves behind a child that waits forever, and a test program
+// holding that child would never end its listing for CTest.
+bool SucceedsLeavingNothingBehind(const std::vector<char*>& command);
+
 // Hands a file, directory or link itself (never what it points at) to the neighbour.
 void GiveToNeighbour(const std::filesystem::path& path);
 
