@@ -23,7 +23,6 @@ constexpr int HoldDirectory = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 #else
 constexpr int HoldDirectory = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 #endif
-constexpr int ReadDirectory = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A file opened by its name never follows a link there and never waits for a FIFO's other end.
 constexpr int OpenFile = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -239,43 +238,7 @@ std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& f
                : LastError();
 }
 
-std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
-                                         const std::string& to) const {
-#ifdef RENAME_NOREPLACE
-    // A rename that never replaces a file that another save put there meanwhile, and that leaves
-    // no second name behind, as a hard link does when its first name cannot be removed.
-    if (Repeated([&] { return renameat2(handle_, from.c_str(), handle_, to.c_str(), RENAME_NOREPLACE); }) ==
-        0) {
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return LastError();
-    }
-#endif
-    // Where the file system knows no such rename, a hard link never replaces a file either.
-    if (Repeated([&] { return linkat(handle_, from.c_str(), handle_, to.c_str(), 0); }) == 0) {
-        (void)Remove(from);
-        return {};
-    }
-    // Without hard links (a FAT memory stick, say) a rename after a look is the next best thing.
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-        return LastError();
-    }
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(file, from, to);
-}
-
 std::error_code NativeDirectory::Remove(const std::string& name) const {
     return Repeated([&] { return unlinkat(handle_, name.c_str(), 0); }) == 0 ? std::error_code{}
                                                                              : LastError();
-}
-
-// A directory that the player may write but not read cannot be opened to flush it alone.
-void NativeDirectory::Flush(const NativeFile& placed) const {
-    const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
-    if (readable == -1) {
-        (void)Repeated([&] { return syncfs(placed.handle_); });
-        return;
-    }
-    (void)Repeated([&] { return fsync(readable); });
-    (void)PosixCall::Close(readable);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,11 +42,6 @@ std::error_code WriteAll(int handle, std::span<const unsigned char> bytes) {
 
 NativeFile::Handle NativeFile::Closed() {
     return -1;
-}
-
-std::error_code NativeFile::TryLock(bool& taken) {
-    taken = Repeated([&] { return flock(handle_, LOCK_EX | LOCK_NB); }) == 0;
-    return taken || errno == EWOULDBLOCK ? std::error_code{} : LastError();
 }
 
 bool NativeFile::IsSoleName() const {
