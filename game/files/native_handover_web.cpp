@@ -10,9 +10,11 @@
 namespace {
 
 // Copies the storage into the page's folder, or the folder into the storage; 0 when that worked.
+// clang-format off
 EM_ASYNC_JS(int, SyncStorage, (bool fromStorage), {
     return await new Promise(done => FS.syncfs(fromStorage, error => done(error ? 1 : 0)));
 });
+// clang-format on
 
 } // namespace
 
