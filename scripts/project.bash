@@ -9,20 +9,22 @@ app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 # hardening flags, so the game played is built as the game packaged.
 game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
 # Making the Debian source and binary packages from debian/ (its Build-Depends, and debhelper).
-package_packages=("${game_packages[@]}" debhelper)
+package_packages=("${game_packages[@]}" debhelper libgtest-dev fonts-liberation)
 # The release check of scripts/check-piuparts: the package installed, removed and purged in a clean
 # Debian chroot.
 piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
 # A whole game played through the accessibility bus, as a screen reader user would.
 screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A whole game played by ear with Debian's screen reader, Orca, under a window manager, its speech
-# going through speech-dispatcher to libao's null driver.
+# going through speech-dispatcher to libao's null driver; locales generates the German locale, in
+# which it plays as on a German desktop, Orca speaking German.
 orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-dispatcher
-    speech-dispatcher-audio-plugins libao4 openbox)
+    speech-dispatcher-audio-plugins libao4 openbox locales)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
-# Wayland compositor), the sanitizers and the fuzzer.
+# Wayland compositor), the sanitizers and the fuzzer; newuidmap (uidmap) gives an ordinary account's
+# run of the tests that play two users a user namespace with its subordinate users.
 test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}" libgtest-dev libgmock-dev
-    libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
+    uidmap libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
 # Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
@@ -83,6 +85,11 @@ usage_error() {
     exit 2
 }
 
+# Runs COMMAND as root: with sudo when the user is not root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 # Installs those of the named Debian packages that are missing, with sudo when not root, and says so.
 install_packages() {
     local package missing=()
@@ -90,11 +97,47 @@ install_packages() {
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
-    $sudo apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    as_root apt-get update -qq &&
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Generates the locale named, such as de_DE.UTF-8, where the system lacks it, with sudo when not
+# root, and says so. It is enabled in /etc/locale.gen, so that locale-gen keeps it from then on.
+generate_locale() {
+    locale -a | grep -qixF "${1/.UTF-8/.utf8}" && return 0
+    echo "generating the locale $1" >&2
+    grep -q "^$1 " /etc/locale.gen || as_root sed -i "s/^# *\($1 \)/\1/" /etc/locale.gen
+    grep -q "^$1 " /etc/locale.gen || echo "$1 ${1#*.}" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+}
+
+# Runs COMMAND in a desktop of its own, in the folder WORK, so that a check neither sees nor
+# disturbs anything the user runs (their own screen reader, display, buses, speech): in a user
+# namespace (root there, the user outside, no sudo needed) with a process namespace of its own,
+# whose processes all end with COMMAND, and a network namespace of its own, which holds the X
+# server's and the buses' sockets; with a home, runtime and temporary folder in WORK and nothing of
+# the user's environment but the path, the language and the ZORBEL_ variables; under an X server
+# and a session bus of its own. The X server has no lock file and no socket in /tmp, so its number
+# is taken nowhere else. xvfb-run is not process 1 there, since the X server tells its parent that
+# it is ready only when that is not process 1.
+run_apart() {
+    local work=$1 name
+    shift
+    if ! unshare --user --map-root-user true 2>/dev/null; then
+        echo "${0##*/}: needs unprivileged user namespaces (on Debian: sysctl kernel.unprivileged_userns_clone=1)" >&2
+        return 1
+    fi
+    mkdir -p "$work/home" "$work/tmp" && mkdir -m 700 "$work/runtime"
+    local env=(PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+        XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
+        TMPDIR="$work/tmp")
+    for name in $(compgen -e); do
+        [[ $name =~ ^(LANG|LANGUAGE|LC_[A-Z]+|ZORBEL_[A-Z_]+)$ ]] && env+=("$name=${!name}")
+    done
+    (cd "$work" && env -i "${env[@]}" unshare --user --map-root-user --pid --fork --kill-child --mount-proc --net \
+        bash -c '"$@" & wait "$!"' run_apart \
+        xvfb-run -n 99 -s "-nolock -nolisten unix -screen 0 800x600x24" dbus-run-session -- "$@")
 }
 
 # Waits for COMMAND to succeed, up to two minutes: far longer than any start takes on a busy

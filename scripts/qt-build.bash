@@ -56,8 +56,12 @@ fetch_qt_source() {
     local options=(-q -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
         -o "Dir::State=$apt" -o "Dir::Cache=$apt" -o "APT::Sandbox::User=$(id -un)")
     echo "fetching the Qt source (Debian source package qt6-base, about 46 MB)" >&2
-    apt-get "${options[@]}" update >/dev/null
-    (cd "$download" && apt-get "${options[@]}" source qt6-base >/dev/null)
+    # dpkg-source warns about Debian's own patches as it unpacks: that goes to a log as well.
+    local log="$qt_cache/fetch.log"
+    (apt-get "${options[@]}" update && cd "$download" && apt-get "${options[@]}" source qt6-base) >"$log" 2>&1 || {
+        echo "fetching the Qt source failed; see $log" >&2
+        return 1
+    }
     mv "$download"/qt6-base-*/ "$qt_cache/source"
     rm -rf "$download"
 }
@@ -117,13 +121,19 @@ configure_and_build_qt() {
         echo "Qt's configure failed; see $qt_cache/configure.log" >&2
         return 1
     }
-    echo "building $qt_name (once; $qt_duration)" >&2
-    nice -n 19 cmake --build "$build" -j "$(nproc)" |
+    # Qt's own sources make the compiler warn a thousand times: its output goes to a log, and only the
+    # progress to the terminal.
+    local log="$qt_cache/build.log"
+    echo "building $qt_name (once; $qt_duration), the compiler's output in $log" >&2
+    nice -n 19 cmake --build "$build" -j "$(nproc)" 2>&1 | tee "$log" |
         awk '/^\[[0-9]+\/[0-9]+\]/ { step = substr($1, 2); sub(/\]$/, "", step); split(step, n, "/")
             percent = int(100 * n[1] / n[2]); if (percent != last) { printf "building Qt [%d%%]\n", percent; fflush() }
-            last = percent; next }
-            { print; fflush() }' >&2
-    ((PIPESTATUS[0] == 0)) || return 1
+            last = percent }' >&2
+    ((PIPESTATUS[0] == 0)) || {
+        tail -n 20 "$log" >&2
+        echo "building $qt_name failed; see $log" >&2
+        return 1
+    }
     cmake --install "$build" >/dev/null
     printf '%s\n' "${qt_features[@]}" >"$qt_features_record"
 }

@@ -1,5 +1,6 @@
 #include "about_box.h"
 
+#include "accessible_roles.h"
 #include "placed_widgets.h"
 #include "program_icon.h"
 
@@ -21,11 +22,22 @@ TAboutBox::TAboutBox(QWidget* parent)
     programIcon_->setGeometry(24, 16, 33, 33);
     programIcon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    PlaceLabel(panel, QStringLiteral("ProductName"), QStringLiteral("Zorbel"), QPoint(88, 14));
-    PlaceLabel(panel, QStringLiteral("Version"), QStringLiteral("Version " ZORBEL_VERSION), QPoint(136, 14));
-    PlaceLabel(panel, QStringLiteral("Notice"), QStringLiteral("Ein Legespiel in C++ und Qt"),
-               QPoint(88, 40));
-    PlaceLabel(panel, QStringLiteral("Label1"), QStringLiteral("Freeware"), QPoint(88, 64));
+    const QLabel* const texts[] = {
+        PlaceLabel(panel, QStringLiteral("ProductName"), QStringLiteral("Zorbel"), QPoint(88, 14)),
+        PlaceLabel(panel, QStringLiteral("Version"), QStringLiteral("Version " ZORBEL_VERSION),
+                   QPoint(136, 14)),
+        PlaceLabel(panel, QStringLiteral("Notice"), QStringLiteral("Ein Legespiel in C++ und Qt"),
+                   QPoint(88, 40)),
+        PlaceLabel(panel, QStringLiteral("Label1"), QStringLiteral("Freeware"), QPoint(88, 64)),
+    };
+    // A screen reader speaks the panel as one text when the box opens: it reads short labels of a
+    // dialog on their own only in its flat review.
+    QStringList reading;
+    for (const QLabel* text : texts) {
+        reading << text->text();
+    }
+    panel->setAccessibleName(reading.join(QStringLiteral(", ")));
+    ExposeAs(panel, QAccessible::StaticText);
 
     auto* ok =
         Place<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"), QRect(103, 116, 75, 25));

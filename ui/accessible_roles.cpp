@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace {
 
@@ -23,6 +24,17 @@ QList<QAbstractButton*> OptionsOf(const QGroupBox* group) {
         }
     }
     return options;
+}
+
+QAccessible::Role RoleOf(const QObject* object) {
+    const QVariant role = object->property(RoleProperty);
+    return role.isValid() ? role.value<QAccessible::Role>() : QAccessible::NoRole;
+}
+
+// A caption is read as the label of the sibling it names, so it is not read a second time alone.
+bool IsCaption(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label != nullptr && label->buddy() != nullptr;
 }
 
 // A widget of a chosen role whose children are the widgets a screen reader should find in it.
@@ -56,8 +68,13 @@ private:
             return {options.begin(), options.end()};
         }
         QList<QWidget*> children;
+        if (role() == QAccessible::StaticText) {
+            return children;
+        }
         for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->isWindow() && !child->isHidden() && GroupOf(child) == nullptr) {
+            const bool listed = role() != QAccessible::List || RoleOf(child) == QAccessible::ListItem;
+            if (listed && !child->isWindow() && !child->isHidden() && GroupOf(child) == nullptr &&
+                !IsCaption(child)) {
                 children.append(child);
             }
         }
@@ -75,8 +92,17 @@ public:
         return QAccessible::queryAccessibleInterface(GroupOf(widget()));
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? Option()->text().remove(QLatin1Char('&'))
-                                      : QAccessibleWidget::text(t);
+        if (t == QAccessible::Name) {
+            return Option()->text().remove(QLatin1Char('&'));
+        }
+        if (t == QAccessible::Description) {
+            const QList<QAbstractButton*> options = OptionsOf(GroupOf(widget()));
+            const QString place =
+                QStringLiteral("%1 von %2").arg(options.indexOf(Option()) + 1).arg(options.size());
+            const QString more = QAccessibleWidget::text(t);
+            return more.isEmpty() ? place : place + QStringLiteral(", ") + more;
+        }
+        return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -104,8 +130,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
         option != nullptr && GroupOf(option) != nullptr) {
         return new TAccessibleOption(option);
     }
-    const QVariant role = widget->property(RoleProperty);
-    return role.isValid() ? new TAccessibleWidget(widget, role.value<QAccessible::Role>()) : nullptr;
+    const QAccessible::Role role = RoleOf(widget);
+    return role != QAccessible::NoRole ? new TAccessibleWidget(widget, role) : nullptr;
 }
 
 // Sets a property the factory reads. Qt makes a widget's interface at its first change, such as

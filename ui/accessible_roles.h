@@ -11,9 +11,12 @@ class QWidget;
 // shown.
 
 // The widget shows to a screen reader as `role`, named by its accessible name, or by its title
-// when it is a window.
+// when it is a window. A static text reads as a whole and lists none of its parts; a list lists
+// only its children shown as list items; a label that captions a sibling is read with it, not on
+// its own.
 void ExposeAs(QWidget* widget, QAccessible::Role role);
 
 // A screen reader finds the options inside the group frame, which names them as a group, although
-// they are children of the frame's parent; that parent no longer lists them.
+// they are children of the frame's parent; that parent no longer lists them. Each option's
+// description tells its place among them ("2 von 3"), followed by its accessible description.
 void ExposeOptionGroup(QGroupBox* group, const QList<QAbstractButton*>& options);

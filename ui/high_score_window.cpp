@@ -6,6 +6,7 @@
 #include "window_font.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,18 +26,35 @@ int PointsLabelNumber(int level, int rank) {
 }
 
 // Entry labels keep their size, so a long name is cut off at the label's edge.
-void PlaceEntry(QWidget* panel, int number, const QRect& geometry, Qt::AlignmentFlag alignment) {
+QLabel* PlaceEntry(QWidget* panel, int number, const QRect& geometry, Qt::AlignmentFlag alignment) {
     auto* label = Place<QLabel>(panel, LabelName(number), QString(), geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+// What a screen reader hears of an entry, e.g. "normal, Platz 1: Leser, 523 Punkte". A name is
+// taken as it is, "%1" included.
+QString EntryReading(int level, int rank, const QString& name, int points) {
+    const QString place = QStringLiteral("%1, Platz %2: ").arg(LevelNames[level - 1]).arg(rank);
+    return points == 0 ? place + QStringLiteral("frei")
+                       : place + QStringLiteral("%1, %2 Punkte").arg(name, QString::number(points));
+}
+
+// A screen reader steps from entry to entry; a click leaves the focus where it was.
+void ExposeEntry(QLabel* name) {
+    name->setFocusPolicy(Qt::TabFocus);
+    ExposeAs(name, QAccessible::ListItem);
 }
 
 void PlaceTable(QWidget* window, int table) {
     const int first = 3 * table + 1;
+    const QString heading = QStringLiteral("Level: %1").arg(LevelNames[table]);
     QFrame* panel = PlaceFrame(window, QStringLiteral("Panel%1").arg(table + 1),
                                QRect(6 + 168 * table, 6, 163, 187), QFrame::Panel | QFrame::Raised);
-    QLabel* title = PlaceLabel(panel, LabelName(first), QStringLiteral("Level: %1").arg(LevelNames[table]),
-                               QPoint(12, 6));
+    panel->setAccessibleName(heading);
+    ExposeAs(panel, QAccessible::List);
+    QLabel* title = PlaceLabel(panel, LabelName(first), heading, QPoint(12, 6));
     title->setFont(WindowFont(16, true));
     PlaceLabel(panel, LabelName(first + 1), QStringLiteral("Spielername"), QPoint(12, 36));
     PlaceLabel(panel, LabelName(first + 2), QStringLiteral("Punkte"), QPoint(114, 36));
@@ -45,7 +63,8 @@ void PlaceTable(QWidget* window, int table) {
                QFrame::HLine | QFrame::Sunken);
     for (int rank = 1; rank <= RanksPerLevel; ++rank) {
         const int top = 66 + 24 * (rank - 1);
-        PlaceEntry(panel, NameLabelNumber(table + 1, rank), QRect(12, top, 85, 13), Qt::AlignLeft);
+        ExposeEntry(
+            PlaceEntry(panel, NameLabelNumber(table + 1, rank), QRect(12, top, 85, 13), Qt::AlignLeft));
         PlaceEntry(panel, PointsLabelNumber(table + 1, rank), QRect(114, top, 35, 13), Qt::AlignRight);
     }
 }
@@ -56,10 +75,10 @@ TForm3::TForm3(QWidget* parent)
     : TFixedDialog(parent, QStringLiteral("Bestenliste"), QSize(511, 239), Qt::WindowMinimizeButtonHint) {
     setObjectName(QStringLiteral("Form3"));
     // Created first, so it leads the tab order and takes the focus: Enter and Space close the window.
-    auto* close = Place<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Schliessen"),
-                                     QRect(204, 204, 103, 25));
-    close->setFocus();
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    close_ = Place<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Schliessen"),
+                                QRect(204, 204, 103, 25));
+    close_->setFocus();
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
     for (int table = 0; table < LevelCount; ++table)
         PlaceTable(this, table);
@@ -78,14 +97,38 @@ QLabel* TForm3::PointsLabel(int level, int rank) const {
 }
 
 void TForm3::ShowEntry(int level, int rank, const QString& name, int points) {
-    NameLabel(level, rank)->setText(name);
+    QLabel* entry = NameLabel(level, rank);
+    entry->setText(name);
     PointsLabel(level, rank)->setText(QString::number(points));
-    const bool empty = points == 0;
-    NameLabel(level, rank)
-        ->setAccessibleName(empty ? QString()
-                                  : QStringLiteral("%1, Platz %2: %3, %4 Punkte")
-                                        .arg(LevelNames[level - 1])
-                                        .arg(rank)
-                                        .arg(name)
-                                        .arg(points));
+    entry->setAccessibleName(EntryReading(level, rank, name, points));
+    if (placed_ == entry) {
+        placed_ = nullptr;
+    }
+}
+
+void TForm3::MarkPlaced(int level, int rank) {
+    QLabel* entry = NameLabel(level, rank);
+    if (placed_ != entry) {
+        placed_ = entry;
+        placed_->setAccessibleName(placed_->accessibleName() + QStringLiteral(", neu"));
+    }
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    if (placed_ != nullptr) {
+        placed_->setFocus();
+    } else {
+        close_->setFocus();
+    }
+    TFixedDialog::showEvent(event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        close();
+        return;
+    }
+    TFixedDialog::keyPressEvent(event);
 }

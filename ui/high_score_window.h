@@ -3,6 +3,7 @@
 #include "fixed_dialog.h"
 
 class QLabel;
+class QPushButton;
 
 // "Bestenliste": the three high score tables side by side. The window holds no scores; its owner
 // fills the entry labels before each showing.
@@ -21,8 +22,21 @@ public:
     QLabel* NameLabel(int level, int rank) const;
     QLabel* PointsLabel(int level, int rank) const;
 
-    // Shows an entry in its labels. A screen reader reads the whole entry, such as "normal, Platz 1:
-    // Leser, 523 Punkte", as the name label, and skips the points label; an empty one, which has no points,
-    // not at all.
+    // Shows an entry in its labels, no longer marked as just placed. A screen reader finds each
+    // table as a list named by its title, and each place as an item of it that Tab stops at after
+    // "Schliessen": the name label, read as the whole entry, such as "normal, Platz 1: Leser, 523
+    // Punkte", or "normal, Platz 4: frei" where no one has the place yet.
     void ShowEntry(int level, int rank, const QString& name, int points);
+    // The entry just placed, one at a time until the next filling: a screen reader hears it as new,
+    // and it has the focus when the window opens, in place of "Schliessen".
+    void MarkPlaced(int level, int rank);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Enter and Space close the window from an entry too, as from "Schliessen".
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* close_;
+    QLabel* placed_ = nullptr;
 };

@@ -43,8 +43,9 @@ TStatusBar::TStatusBar(QWidget* parent)
     }
 }
 
-void TStatusBar::SetPanelText(int index, const QString& text) {
+void TStatusBar::SetPanelText(int index, const QString& text, const QString& spoken) {
     panels_.at(index)->setText(text);
+    panels_[index]->setAccessibleName(spoken);
 }
 
 QString TStatusBar::PanelText(int index) const {

@@ -17,10 +17,13 @@ public:
 
     explicit TStatusBar(QWidget* parent = nullptr);
 
-    void SetPanelText(int index, const QString& text);
+    // A screen reader reads `spoken` in place of the text where it is given, e.g. the keys that do what
+    // a shown mouse hint says.
+    void SetPanelText(int index, const QString& text, const QString& spoken = QString());
     QString PanelText(int index) const;
     QRect PanelGeometry(int index) const;
-    // A screen reader names the figure in `panel` by the text of `caption`.
+    // A screen reader names the figure in `panel` by the text of `caption`, and reads the caption only
+    // with it.
     void LabelPanel(int caption, int panel);
 
 protected:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 struct stat;
@@ -47,22 +48,34 @@ public:
     bool Holds(const std::string& name, const NativeFile& file) const;
     // Whether `name` is a regular file that belongs to the player.
     bool IsOwnFile(const std::string& name) const;
+    // Whether `file` is the player's own regular file that `name` names, with no other name, in a
+    // directory where no one else may move names: the only file that may be rewritten in place,
+    // since nothing else can have been renamed into its place.
+    bool MayRewriteInPlace(const std::string& name, const NativeFile& file) const;
+    // Whether others may rename the player's files here: the directory is another user's, or
+    // others may write it without the sticky bit. Windows' access lists are not looked at.
+    bool OthersMayMoveNames() const;
     // The number that tells the player from other users of the machine.
     static unsigned PlayerNumber();
 
     // Renames the new file `from`, open as `file`, over the existing `to` in one step.
-    // device_or_resource_busy where `to` is held open so that the platform cannot rename over it.
-    // A platform renames by the name or by the handle, whichever no one else can swap.
-    std::error_code Replace(const NativeFile& file, const std::string& from, const std::string& to) const;
+    // device_or_resource_busy while someone holds `to` open so that no rename can replace it, and
+    // `held`, the save's own handle of `to`, is still open. A platform whose rename replaces only a
+    // file that no one holds open closes `held` first, and answers resource_unavailable_try_again
+    // where `to` is held by someone else or is no longer the file `held` was. A platform renames by
+    // the name or by the handle, whichever no one else can swap.
+    std::error_code Replace(const NativeFile& file, const std::string& from, const std::string& to,
+                            NativeFile& held) const;
     // Gives the new file `from`, open as `file`, the name `to` only while nothing has that name:
     // file_exists otherwise. The new name is in place once this succeeds; the old one is gone, or
     // left for the next clean-up.
     std::error_code Publish(const NativeFile& file, const std::string& from, const std::string& to) const;
     std::error_code Remove(const std::string& name) const;
     // Makes the renames and new names survive a power cut where the platform can: the directory
-    // is flushed, or where it cannot be read, the file system that holds `placed`. A failure
-    // changes nothing that was done: the new name stands all the same.
-    void Flush(const NativeFile& placed) const;
+    // is flushed, or where it cannot be read, the file system that holds `placed`. Waits until
+    // `deadline` at most: a flush that takes longer goes on alone. A failure changes nothing that
+    // was done: the new name stands all the same.
+    void Flush(const NativeFile& placed, NativeFile::Deadline deadline) const;
 
 private:
 #ifdef _WIN32
@@ -70,7 +83,12 @@ private:
     // Opens `name` in this directory itself, never by a path, and never through a link there.
     void* OpenAt(const std::string& name, unsigned long access, unsigned long disposition, void* security,
                  std::error_code& error) const;
-    std::error_code RenameOnto(const NativeFile& file, const std::string& to, bool replace) const;
+    enum class Rename { Publish, PosixReplace, PlainReplace };
+    // Whether `name` is the file of that volume serial number and file index.
+    bool Names(const std::string& name,
+               const std::tuple<unsigned long, unsigned long, unsigned long>& file) const;
+    // The platform's error number, 0 on success.
+    unsigned long RenameOnto(const NativeFile& file, const std::string& to, Rename how) const;
 
     void* handle_ = nullptr;
 #else

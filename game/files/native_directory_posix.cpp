@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using PosixCall::IsPlayerOrAdministrator;
 using PosixCall::LastError;
 using PosixCall::Repeated;
 
@@ -40,22 +41,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-bool IsPlayerOrAdministrator(uid_t owner) {
-    return owner == geteuid() || owner == 0;
-}
-
-// Where others may move names around, a link of the player's own may have come from anywhere:
-// a directory that another user owns, or that others may write without the sticky bit.
-bool OthersMayMoveNames(const struct stat& directory) {
-    const bool othersWrite = (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !IsPlayerOrAdministrator(directory.st_uid) || (othersWrite && (directory.st_mode & S_ISVTX) == 0);
-}
-
-// A link in a directory that others may write may have been planted by any of them; the player's
-// own links and the administrator's are the only ones followed. A link with a second name may be
-// that name, given by someone else to the player's link elsewhere.
-bool IsTrusted(const struct stat& link, const struct stat& directory) {
-    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !OthersMayMoveNames(directory);
+// A link in a directory where others may move names may have been planted by any of them; the
+// player's own links and the administrator's are the only ones followed. A link with a second name
+// may be that name, given by someone else to the player's link elsewhere.
+bool IsTrusted(const struct stat& link, const NativeDirectory& directory) {
+    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !directory.OthersMayMoveNames();
 }
 
 std::error_code StatusAt(int directory, const std::string& name, struct stat& status) {
@@ -126,10 +116,9 @@ bool NativeDirectory::IsOpen() const {
 // look makes the step fail instead of leading elsewhere.
 NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std::error_code& error) {
     NativeDirectory directory;
-    struct stat held {};
     auto enter = [&](int at, const char* step) {
         const int next = Repeated([&] { return openat(at, step, HoldDirectory); });
-        error = next == -1 || fstat(next, &held) != 0 ? LastError() : std::error_code{};
+        error = next == -1 ? LastError() : std::error_code{};
         directory = NativeDirectory(next);
     };
     enter(AT_FDCWD, file.is_absolute() ? "/" : ".");
@@ -143,7 +132,7 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
         if (!missing && S_ISLNK(status.st_mode)) {
             if (++links > MaxLinks) {
                 error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            } else if (!IsTrusted(status, held)) {
+            } else if (!IsTrusted(status, directory)) {
                 error = Refused();
             } else if (const fs::path target = TargetOf(directory.handle_, step, status, error); !error) {
                 PutInFront(target, steps);
@@ -227,15 +216,21 @@ bool NativeDirectory::IsOwnFile(const std::string& name) const {
     return !StatusAt(handle_, name, status) && S_ISREG(status.st_mode) && status.st_uid == geteuid();
 }
 
+// In a directory that another user owns, or that others may write without the sticky bit, any of
+// them may have renamed another file of the player's to the score file's name.
+bool NativeDirectory::MayRewriteInPlace(const std::string& name, const NativeFile& file) const {
+    struct stat status {};
+    return fstat(file.handle_, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+           status.st_uid == geteuid() && Holds(name, file) && !OthersMayMoveNames();
+}
+
 unsigned NativeDirectory::PlayerNumber() {
     return geteuid();
 }
 
-std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from,
-                                         const std::string& to) const {
-    return Repeated([&] { return renameat(handle_, from.c_str(), handle_, to.c_str()); }) == 0
-               ? std::error_code{}
-               : LastError();
+std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from, const std::string& to,
+                                         NativeFile&) const {
+    return PosixCall::RenameWithin(handle_, from, to);
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {

@@ -1,9 +1,12 @@
+#include "bounded_call.h"
 #include "native_directory.h"
 #include "windows_error.h"
 #include "windows_name.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <windows.h>
@@ -108,6 +111,38 @@ std::error_code CheckPlainFile(HANDLE file) {
     const DWORD odd = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
     return GetFileType(file) == FILE_TYPE_DISK && (info.dwFileAttributes & odd) == 0 ? std::error_code{}
                                                                                      : Refused();
+}
+
+// Which file a handle holds: the number of its volume and its own number there.
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+
+std::optional<FileIdentity> IdentityOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Whether the file that `file` holds is itself called `name`. Wine shows a Unix link as a plain
+// file and opens the file it points at, which is called otherwise.
+bool IsCalled(HANDLE file, const std::string& name) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length =
+        GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_NONE);
+    if (length >= path.size()) {
+        path.resize(length);
+        length =
+            GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_NONE);
+    }
+    if (length == 0 || length >= path.size()) {
+        return false;
+    }
+    path.resize(length);
+    const std::wstring leaf = path.substr(path.find_last_of(L"\\/") + 1);
+    const std::wstring wanted = Wide(name);
+    return CompareStringOrdinal(leaf.data(), static_cast<int>(leaf.size()), wanted.data(),
+                                static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsPlayersOwn(HANDLE file) {
@@ -239,18 +274,20 @@ bool NativeDirectory::Has(const std::string& name) const {
 }
 
 bool NativeDirectory::Holds(const std::string& name, const NativeFile& file) const {
+    const auto held = IdentityOf(file.handle_);
+    return held && Names(name, *held);
+}
+
+bool NativeDirectory::Names(const std::string& name,
+                            const std::tuple<unsigned long, unsigned long, unsigned long>& file) const {
     std::error_code error;
     const HANDLE named = OpenAt(name, FILE_READ_ATTRIBUTES, FILE_OPEN, nullptr, error);
     if (error) {
         return false;
     }
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    const bool same = GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(file.handle_, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    const auto identity = IdentityOf(named);
     CloseHandle(named);
-    return same;
+    return identity == file;
 }
 
 bool NativeDirectory::IsOwnFile(const std::string& name) const {
@@ -264,6 +301,17 @@ bool NativeDirectory::IsOwnFile(const std::string& name) const {
     return own;
 }
 
+bool NativeDirectory::MayRewriteInPlace(const std::string& name, const NativeFile& file) const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return !CheckPlainFile(file.handle_) && GetFileInformationByHandle(file.handle_, &info) &&
+           info.nNumberOfLinks == 1 && IsPlayersOwn(file.handle_) && IsCalled(file.handle_, name) &&
+           Holds(name, file);
+}
+
+bool NativeDirectory::OthersMayMoveNames() const {
+    return false;
+}
+
 // The last part of the player's security identifier, which tells the accounts of one machine apart.
 unsigned NativeDirectory::PlayerNumber() {
     const PSID player = Player();
@@ -271,46 +319,65 @@ unsigned NativeDirectory::PlayerNumber() {
 }
 
 // Renames the open new file by its handle, into this directory by its handle: the system call
-// itself, since the Win32 call turns every name into a full path. With `replace`, a file at `to`
-// is replaced in one step even while it is open. A Windows before 10, or a file system without
-// renames by POSIX rules, knows only the plain rename, which cannot replace a file held open: then,
-// or where someone holds `to` open without letting it be removed, the answer is
-// device_or_resource_busy.
-std::error_code NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to,
-                                            bool replace) const {
+// itself, since the Win32 call turns every name into a full path. A rename by POSIX rules replaces
+// a file even while it is open, where no one holds it without letting it be removed; it came with
+// Windows 10 (FileRenameInformationEx, which MinGW's headers do not name) and is unknown to older
+// versions, to file systems without it and to Wine, whose plain rename replaces only a file that
+// no one holds open at all.
+unsigned long NativeDirectory::RenameOnto(const NativeFile& file, const std::string& to, Rename how) const {
     const std::wstring target = Wide(to);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->Flags = replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS : 0;
+    rename->Flags = how == Rename::Publish ? 0
+                    : how == Rename::PlainReplace
+                        ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+                        : FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
     rename->RootDirectory = handle_;
     rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
     std::copy(target.begin(), target.end(), rename->FileName);
-    auto renameBy = [&](FILE_INFORMATION_CLASS how) {
-        IO_STATUS_BLOCK status{};
-        const NTSTATUS result =
-            NtSetInformationFile(file.handle_, &status, rename, static_cast<ULONG>(buffer.size()), how);
-        return result < 0 ? RtlNtStatusToDosError(result) : ERROR_SUCCESS;
-    };
-    DWORD failure = renameBy(replace ? RenameWithFlags : FileRenameInformation);
-    if (replace && (failure == ERROR_INVALID_FUNCTION || failure == ERROR_INVALID_PARAMETER ||
-                    failure == ERROR_NOT_SUPPORTED)) {
-        rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS;
-        failure = renameBy(FileRenameInformation);
-    }
-    if (replace && failure == ERROR_ACCESS_DENIED) {
-        return std::make_error_code(std::errc::device_or_resource_busy);
-    }
-    return failure == ERROR_SUCCESS ? std::error_code{} : WindowsError::Translated(failure);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS result =
+        NtSetInformationFile(file.handle_, &status, rename, static_cast<ULONG>(buffer.size()),
+                             how == Rename::PosixReplace ? RenameWithFlags : FileRenameInformation);
+    return result < 0 ? RtlNtStatusToDosError(result) : ERROR_SUCCESS;
 }
 
-std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&,
-                                         const std::string& to) const {
-    return RenameOnto(file, to, true);
+// A rename is refused while someone holds the file without letting it be removed, and on a system
+// without renames by POSIX rules while anyone holds it open: only the first makes the file "in
+// use", and only a look at the file tells them apart. A file the player may not remove is refused.
+std::error_code NativeDirectory::Replace(const NativeFile& file, const std::string&, const std::string& to,
+                                         NativeFile& held) const {
+    const DWORD failure = RenameOnto(file, to, Rename::PosixReplace);
+    const bool unknown = failure == ERROR_INVALID_FUNCTION || failure == ERROR_INVALID_PARAMETER ||
+                         failure == ERROR_NOT_SUPPORTED || failure == ERROR_CALL_NOT_IMPLEMENTED;
+    if (failure == ERROR_SUCCESS ||
+        (!unknown && failure != ERROR_ACCESS_DENIED && failure != ERROR_SHARING_VIOLATION)) {
+        return WindowsError::Translated(failure);
+    }
+    const auto again = std::make_error_code(std::errc::resource_unavailable_try_again);
+    std::error_code error;
+    const HANDLE removable = OpenAt(to, DELETE, FILE_OPEN, nullptr, error);
+    if (error) {
+        return error == std::errc::no_such_file_or_directory ? again : error;
+    }
+    CloseHandle(removable);
+    // The plain rename, over a file that no handle of this save holds any more. Another save may
+    // have replaced the file meanwhile: then its file is the one to merge into.
+    const auto read = IdentityOf(held.handle_);
+    (void)held.Close();
+    if (!read || !Names(to, *read)) {
+        return again;
+    }
+    const DWORD plain = RenameOnto(file, to, Rename::PlainReplace);
+    if (plain == ERROR_ACCESS_DENIED || plain == ERROR_SHARING_VIOLATION) {
+        return again;
+    }
+    return WindowsError::Translated(plain);
 }
 
 std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string&,
                                          const std::string& to) const {
-    return RenameOnto(file, to, false);
+    return WindowsError::Translated(RenameOnto(file, to, Rename::Publish));
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {
@@ -327,7 +394,14 @@ std::error_code NativeDirectory::Remove(const std::string& name) const {
     return error;
 }
 
-// Flushing the renamed file's handle writes its new name through.
-void NativeDirectory::Flush(const NativeFile& placed) const {
-    (void)FlushFileBuffers(placed.handle_);
+// Flushing the renamed file's handle writes its new name through. The flush has a handle of its
+// own, so that it can go on alone once the deadline has come.
+void NativeDirectory::Flush(const NativeFile& placed, NativeFile::Deadline deadline) const {
+    HANDLE own = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), placed.handle_, GetCurrentProcess(), &own, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        return;
+    }
+    const auto target = std::make_shared<NativeFile>(NativeFile(own));
+    CallUntil(deadline, [target] { (void)FlushFileBuffers(target->handle_); });
 }

@@ -24,8 +24,8 @@ public:
     // Takes the exclusive lock that every save takes; readers are not held up by it. Waits until
     // `deadline` at most, then fails with device_or_resource_busy.
     std::error_code Lock(Deadline deadline);
-    // Whether the file has no other name, so that rewriting it changes nothing else.
-    bool IsSoleName() const;
+    // Whether the file still has a name anywhere: a file taken away from its name has one elsewhere.
+    bool HasName() const;
     // The first `limit` bytes, fewer when the file is shorter. On failure `bytes` holds what was read.
     std::error_code ReadStart(std::size_t limit, std::vector<unsigned char>& bytes);
     // Makes `bytes` the whole content of the file and flushes it to disk. A failure can leave the

@@ -1,6 +1,7 @@
 #include "native_file.h"
 #include "posix_call.h"
 
+#include <cstdio>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,6 +15,12 @@ namespace PosixCall {
 
 std::error_code Close(int handle) {
     return close(handle) == 0 || errno == EINTR ? std::error_code{} : LastError();
+}
+
+std::error_code RenameWithin(int directory, const std::string& from, const std::string& to) {
+    return Repeated([&] { return renameat(directory, from.c_str(), directory, to.c_str()); }) == 0
+               ? std::error_code{}
+               : LastError();
 }
 
 } // namespace PosixCall
@@ -44,9 +51,9 @@ NativeFile::Handle NativeFile::Closed() {
     return -1;
 }
 
-bool NativeFile::IsSoleName() const {
+bool NativeFile::HasName() const {
     struct stat status {};
-    return fstat(handle_, &status) == 0 && status.st_nlink == 1;
+    return fstat(handle_, &status) == 0 && status.st_nlink > 0;
 }
 
 std::error_code NativeFile::ReadStart(std::size_t limit, std::vector<unsigned char>& bytes) {

@@ -58,9 +58,10 @@ std::error_code NativeFile::TryLock(bool& taken) {
     return taken || GetLastError() == ERROR_LOCK_VIOLATION ? std::error_code{} : WindowsError::Last();
 }
 
-bool NativeFile::IsSoleName() const {
-    BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileInformationByHandle(handle_, &info) && info.nNumberOfLinks == 1;
+bool NativeFile::HasName() const {
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(handle_, FileStandardInfo, &info, sizeof info) &&
+           info.NumberOfLinks > 0 && !info.DeletePending;
 }
 
 std::error_code NativeFile::ReadStart(std::size_t limit, std::vector<unsigned char>& bytes) {

@@ -1,13 +1,20 @@
+#include "bounded_call.h"
 #include "native_directory.h"
 #include "posix_call.h"
 
+#include <cstdio>
+#include <memory>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-// The steps where a save meets the other processes that use the score file: the lock, the new name
-// given only where nothing has it yet, and the flush that makes it last. A browser's page meets
-// other tabs instead (native_handover_web.cpp).
+// The steps where a save meets the other processes and users that reach the score file's folder:
+// the lock, the new name given only where nothing has it yet, the flush that makes it last, and
+// whether others may move names there. A browser's page meets other tabs instead
+// (native_handover_web.cpp).
 
 using PosixCall::LastError;
 using PosixCall::Repeated;
@@ -23,7 +30,17 @@ std::error_code NativeFile::TryLock(bool& taken) {
     return taken || errno == EWOULDBLOCK ? std::error_code{} : LastError();
 }
 
-std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
+// A directory that another user owns, or that others may write without the sticky bit.
+bool NativeDirectory::OthersMayMoveNames() const {
+    struct stat status {};
+    if (fstat(handle_, &status) != 0) {
+        return true;
+    }
+    const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !PosixCall::IsPlayerOrAdministrator(status.st_uid) || (othersWrite && (status.st_mode & S_ISVTX) == 0);
+}
+
+std::error_code NativeDirectory::Publish(const NativeFile&, const std::string& from,
                                          const std::string& to) const {
 #ifdef RENAME_NOREPLACE
     // A rename that never replaces a file that another save put there meanwhile, and that leaves
@@ -45,16 +62,23 @@ std::error_code NativeDirectory::Publish(const NativeFile& file, const std::stri
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
         return LastError();
     }
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(file, from, to);
+    return Has(to) ? std::make_error_code(std::errc::file_exists) : PosixCall::RenameWithin(handle_, from, to);
 }
 
-// A directory that the player may write but not read cannot be opened to flush it alone.
-void NativeDirectory::Flush(const NativeFile& placed) const {
-    const int readable = Repeated([&] { return openat(handle_, ".", ReadDirectory); });
-    if (readable == -1) {
-        (void)Repeated([&] { return syncfs(placed.handle_); });
+// A directory that the player may write but not read cannot be opened to flush it alone. Flushing
+// a whole file system can take as long as others' unwritten data takes, so the flush has its own
+// handle and, when the deadline comes first, goes on without the save.
+void NativeDirectory::Flush(const NativeFile& placed, NativeFile::Deadline deadline) const {
+    NativeFile opened(Repeated([&] { return openat(handle_, ".", ReadDirectory); }));
+    const bool wholeFileSystem = !opened.IsOpen();
+    if (wholeFileSystem) {
+        opened = NativeFile(fcntl(placed.handle_, F_DUPFD_CLOEXEC, 0));
+    }
+    if (!opened.IsOpen()) {
         return;
     }
-    (void)Repeated([&] { return fsync(readable); });
-    (void)PosixCall::Close(readable);
+    const auto target = std::make_shared<NativeFile>(std::move(opened));
+    CallUntil(deadline, [target, wholeFileSystem] {
+        (void)Repeated([&] { return wholeFileSystem ? syncfs(target->handle_) : fsync(target->handle_); });
+    });
 }

@@ -1,4 +1,8 @@
 #include "native_directory.h"
+#include "posix_call.h"
+
+#include <algorithm>
+#include <chrono>
 
 #include <emscripten.h>
 
@@ -9,29 +13,47 @@
 
 namespace {
 
-// Copies the storage into the page's folder, or the folder into the storage; 0 when that worked.
+// The storage answers within moments; one that does not is left to finish alone.
+constexpr std::chrono::milliseconds ReadPatience{5000};
+
+// Copies the storage into the page's folder, or the folder into the storage, waiting `patience`
+// milliseconds at most; 0 when that worked, 1 when it failed, 2 when it took longer.
 // clang-format off
-EM_ASYNC_JS(int, SyncStorage, (bool fromStorage), {
-    return await new Promise(done => FS.syncfs(fromStorage, error => done(error ? 1 : 0)));
+EM_ASYNC_JS(int, SyncStorage, (bool fromStorage, double patience), {
+    return await new Promise(done => {
+        const late = setTimeout(() => done(2), patience);
+        FS.syncfs(fromStorage, error => { clearTimeout(late); done(error ? 1 : 0); });
+    });
 });
 // clang-format on
+
+double MillisecondsUntil(NativeFile::Deadline deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<double>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
 
 } // namespace
 
 // One page runs one save at a time. What another tab saved since this page read the storage is
-// read again, so that the merge keeps that tab's entries too.
+// read again, so that the merge keeps that tab's entries too; storage that does not answer in time
+// leaves the lock untaken, and the save busy at its deadline.
 std::error_code NativeFile::TryLock(bool& taken) {
-    taken = true;
-    return SyncStorage(true) == 0 ? std::error_code{} : std::make_error_code(std::errc::io_error);
+    const int result = SyncStorage(true, static_cast<double>(ReadPatience.count()));
+    taken = result == 0;
+    return result == 1 ? std::make_error_code(std::errc::io_error) : std::error_code{};
+}
+
+bool NativeDirectory::OthersMayMoveNames() const {
+    return false;
 }
 
 // The page's folder knows no hard links, and no one else names files in it meanwhile.
-std::error_code NativeDirectory::Publish(const NativeFile& file, const std::string& from,
-                                         const std::string& to) const {
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : Replace(file, from, to);
+std::error_code NativeDirectory::Publish(const NativeFile&, const std::string& from, const std::string& to) const {
+    return Has(to) ? std::make_error_code(std::errc::file_exists) : PosixCall::RenameWithin(handle_, from, to);
 }
 
-// Storing the folder is what makes a save last past the page.
-void NativeDirectory::Flush(const NativeFile&) const {
-    (void)SyncStorage(false);
+// Storing the folder is what makes a save last past the page; a store that outlasts the deadline
+// goes on without the save.
+void NativeDirectory::Flush(const NativeFile&, NativeFile::Deadline deadline) const {
+    (void)SyncStorage(false, MillisecondsUntil(deadline));
 }

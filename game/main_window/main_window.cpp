@@ -185,6 +185,7 @@ void TForm1::CreateSidePanel() {
     LevelChoice->addButton(RadioButton3, 3);
     ExposeAs(Panel3, QAccessible::Pane);
     ExposeOptionGroup(RadioGroup1, {RadioButton1, RadioButton2, RadioButton3});
+    connect(LevelChoice, &QButtonGroup::buttonToggled, this, &TForm1::DescribeLevels);
     Button2 = Place<QPushButton>(Panel3, "Button2", "Neues Spiel", {8, 135, 89, 25});
     Button4 = Place<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
     Button3 = Place<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
@@ -230,7 +231,16 @@ void TForm1::FormCreate() {
 
 void TForm1::InitGame() {
     state_.Deal(LevelChoice->checkedId());
+    DescribeLevels();
     ShowStatus();
+}
+
+// The game under way keeps its level; a screen reader hears when the chosen one starts to count.
+void TForm1::DescribeLevels() {
+    for (QAbstractButton* option : LevelChoice->buttons()) {
+        const bool waits = option->isChecked() && LevelChoice->id(option) != state_.Level();
+        option->setAccessibleDescription(waits ? QString("gilt ab dem nächsten Spiel") : QString());
+    }
 }
 
 void TForm1::ShowImages() {
@@ -283,7 +293,7 @@ QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) c
 void TForm1::ShowStatus(bool over) {
     StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score()));
     StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining()));
-    StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste");
+    StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste", "Menü-Taste oder Umschalt+F10");
     const QString score = QString("Punkte: %1, Restfelder: %2").arg(state_.Score()).arg(state_.Remaining());
     Panel1->setAccessibleDescription(over ? score + ", Spielende" : score);
 }
@@ -439,13 +449,27 @@ void TForm1::EndGame() {
     if (!name) {
         return;
     }
+    const std::int32_t points = state_.Score();
     state_.InsertScore(name->toStdString());
     if (const auto error = state_.SaveScores()) {
         ShowError(*error);
         return;
     }
     ShowScores();
+    MarkPlacedEntry(points);
     Form3->exec();
+}
+
+// An entry goes below those of equal points, also when a save merges it into another window's
+// table; that table may have pushed it out.
+void TForm1::MarkPlacedEntry(std::int32_t points) {
+    const HighScoreTable& table = state_.HighScores()[state_.Level() - 1];
+    for (int rank = RanksPerLevel; rank >= 1; --rank) {
+        if (table[rank - 1].Points == points) {
+            Form3->MarkPlaced(state_.Level(), rank);
+            return;
+        }
+    }
 }
 
 void TForm1::Button1Click() {

@@ -64,6 +64,9 @@ private:
     // the game is over.
     void ShowStatus(bool over = false);
     void ShowError(const ScoreFileError& error);
+    // The level options' descriptions for a screen reader: whether the chosen one waits for the
+    // next game.
+    void DescribeLevels();
     void MultiImageClick(TMultiImage* sender, Qt::MouseButton button);
     // The cell a tile shows: its place in tiles_.
     int CellOf(const TMultiImage* tile) const;
@@ -88,6 +91,8 @@ private:
     void ShowSymbols(bool on);
     void ToggleSymbols();
     void EndGame();
+    // Marks the entry of `points` just placed in the running game's table in the high score window.
+    void MarkPlacedEntry(std::int32_t points);
     void Button1Click();
     void Button2Click();
     void Button3Click();

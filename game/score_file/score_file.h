@@ -57,9 +57,11 @@ constexpr std::chrono::milliseconds Patience{2000};
 // Replaces the content of `file` with what `merge` makes of it, while every other save waits (for
 // Patience at most). The tables go to a new file beside the one that the
 // player's links name, flushed to disk and renamed over it, so that an interruption leaves the old
-// file or the new one whole; only where the directory takes no new file is the file itself
-// rewritten. A read-only file, another user's link and anything but a regular file are never
-// written. Once the new tables are in place the save has succeeded.
+// file or the new one whole; only where the directory takes no new file, or someone holds the file
+// so that no rename can replace it, is the file itself rewritten, and only when it is the player's
+// own where no one else may move names. A read-only file, another user's link and anything but a
+// regular file are never written. Once the new tables are in place the save has succeeded, however
+// long the flush of the directory takes after the deadline.
 [[nodiscard]] std::optional<ScoreFileError> Save(const std::filesystem::path& file, const Merge& merge);
 // Saves `tables` whatever the file holds.
 [[nodiscard]] std::optional<ScoreFileError> Write(const std::filesystem::path& file,

@@ -1,6 +1,7 @@
 #include "native_directory.h"
 #include "score_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -13,8 +14,26 @@ namespace {
 
 // Another save got there first: its file is now the one to lock and merge into.
 const std::error_code TryAgain = std::make_error_code(std::errc::resource_unavailable_try_again);
+const std::error_code Busy = std::make_error_code(std::errc::device_or_resource_busy);
+// Someone else took the new file away from its name before it was published.
+const std::error_code TakenAway = std::make_error_code(std::errc::operation_canceled);
 
 constexpr const char* TemporarySuffix = ".new";
+
+// Each temporary file can be taken away by a neighbour where others may move names, and stays the
+// player's wherever they put it: a save tries a handful of names, not as many as its deadline allows.
+constexpr int NamesPerSave = 5;
+
+// Set once a temporary file of the player's was taken away: it stays wherever it was put. From then
+// on no save of this run makes another where others may move names, so that such a neighbour costs
+// the player one file, not one with every save.
+std::atomic<bool> temporaryTakenAway{false};
+
+// What a save may still spend over all its attempts.
+struct Budget {
+    NativeFile::Deadline deadline;
+    int names = NamesPerSave;
+};
 
 std::string Tagged(const std::string& name, unsigned tag) {
     char text[9];
@@ -27,10 +46,10 @@ std::string TemporaryName(const std::string& name) {
     return Tagged(name, static_cast<unsigned>(std::random_device{}()));
 }
 
-// "scores.dat.000003e9.new": the name that the holder of the file's lock tries first, tagged with
-// the player's number. Only the lock's holder writes a file of that name, so one found there is the
-// leftover of a save that was killed, and no folder has to be listed to find it: the cost of a save
-// does not grow with other users' files.
+// "scores.dat.000003e9.new": the name that a save tries first, tagged with the player's number. Only
+// the player's saves write a file of that name, so one found by the holder of the file's lock is the
+// leftover of a save that was killed, or of a first save still under way, which then starts again;
+// no folder has to be listed to find it: the cost of a save does not grow with other users' files.
 std::string LeftoverName(const std::string& name) {
     return Tagged(name, NativeDirectory::PlayerNumber());
 }
@@ -41,65 +60,77 @@ void RemoveLeftover(const NativeDirectory& directory, const std::string& leftove
     }
 }
 
-// Tries `first`, then random names while something has the name tried.
-NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& name,
-                           const std::string& first, NativeDirectory::Visibility visibility,
-                           std::string& temporary, std::error_code& error) {
-    temporary = first;
-    for (int attempt = 0; attempt < 100; ++attempt, temporary = TemporaryName(name)) {
+// Tries `first`, then random names while something has the name tried, as long as the budget lasts.
+NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& name, Budget& budget,
+                           NativeDirectory::Visibility visibility, std::string& temporary,
+                           std::error_code& error) {
+    error = Busy;
+    if (temporaryTakenAway && directory.OthersMayMoveNames()) {
+        return {};
+    }
+    for (temporary = LeftoverName(name); budget.names > 0; temporary = TemporaryName(name)) {
+        --budget.names;
         NativeFile created = directory.CreateNew(temporary, visibility, error);
         if (error != std::errc::file_exists) {
             return created;
         }
     }
+    error = Busy;
     return {};
 }
 
 // Writes `contents` into the new temporary file and hands it to `publish`; nothing of it is left
-// behind when a step fails. Once `publish` succeeded the new file is in place, and so the save is:
-// the flush that follows may fail, but a save reported as failed would be made again, and its
-// entry placed twice.
+// behind when a step fails, unless someone took it away. Once `publish` succeeded the new file is in
+// place, and so the save is: the flush that follows may fail or outlast the deadline, but a save
+// reported as failed would be made again, and its entry placed twice.
 template <typename Publish>
 std::error_code WriteBeside(const NativeDirectory& directory, const std::string& name, NativeFile& fresh,
-                            const std::string& temporary, const Contents& contents, Publish publish) {
+                            const std::string& temporary, const Contents& contents,
+                            NativeFile::Deadline deadline, Publish publish) {
     std::error_code error = fresh.Rewrite(contents);
     if (!error) {
         error = publish(fresh, temporary, name);
     }
-    if (error) {
+    if (!error) {
+        directory.Flush(fresh, deadline);
+    } else if (error == std::errc::no_such_file_or_directory && fresh.HasName()) {
+        temporaryTakenAway = true;
+        return TakenAway;
+    } else if (directory.Holds(temporary, fresh)) {
         (void)directory.Remove(temporary);
-    } else {
-        directory.Flush(fresh);
     }
     return error;
 }
 
-std::error_code SaveNew(const NativeDirectory& directory, const std::string& name, const Contents& contents) {
+std::error_code SaveNew(const NativeDirectory& directory, const std::string& name, const Contents& contents,
+                        Budget& budget) {
     std::string temporary;
     std::error_code error;
-    // No lock is held yet, so another window of the player's may be making the file just now: only
-    // a random name keeps the two saves apart. Should this save be killed, its file stays.
-    NativeFile fresh = CreateTemporary(directory, name, TemporaryName(name),
-                                       NativeDirectory::Visibility::Usual, temporary, error);
+    // No lock is held yet, so another window of the player's may be making the file just now: the
+    // second to come takes a random name. A first save that is killed leaves the name that the next
+    // replace cleans up.
+    NativeFile fresh =
+        CreateTemporary(directory, name, budget, NativeDirectory::Visibility::Usual, temporary, error);
     if (error) {
         return error;
     }
-    error = WriteBeside(directory, name, fresh, temporary, contents,
+    error = WriteBeside(directory, name, fresh, temporary, contents, budget.deadline,
                         [&](const NativeFile& file, const std::string& from, const std::string& to) {
                             return directory.Publish(file, from, to);
                         });
-    // A file of that name appeared, or the temporary file was taken away meanwhile.
+    // A file of that name appeared, or the temporary file was removed meanwhile.
     if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory) {
         return TryAgain;
     }
     return error;
 }
 
-// Where no file can be made beside it, the file itself takes the new bytes: only a file with no
-// other name, so that nothing else changes, and with the old bytes written back when that fails.
-std::error_code RewriteInPlace(NativeFile& current, const std::vector<unsigned char>& old,
-                               const Contents& contents) {
-    if (!current.IsSoleName()) {
+// Where no file can be made beside it, the file itself takes the new bytes: only the player's own
+// file, still the one locked and read, so that nothing else changes, and with the old bytes written
+// back when that fails.
+std::error_code RewriteInPlace(const NativeDirectory& directory, const std::string& name, NativeFile& current,
+                               const std::vector<unsigned char>& old, const Contents& contents) {
+    if (!directory.MayRewriteInPlace(name, current)) {
         return std::make_error_code(std::errc::permission_denied);
     }
     const std::error_code error = current.Rewrite(contents);
@@ -116,15 +147,14 @@ bool RefusesNewFiles(std::error_code error) {
 
 // `current` is the locked file that `name` names, and `old` its first 300 bytes.
 std::error_code Replace(const NativeDirectory& directory, const std::string& name, NativeFile& current,
-                        const std::vector<unsigned char>& old, const Contents& contents) {
-    const std::string leftover = LeftoverName(name);
-    RemoveLeftover(directory, leftover);
+                        const std::vector<unsigned char>& old, const Contents& contents, Budget& budget) {
+    RemoveLeftover(directory, LeftoverName(name));
     std::string temporary;
     std::error_code error;
     NativeFile fresh =
-        CreateTemporary(directory, name, leftover, NativeDirectory::Visibility::Private, temporary, error);
+        CreateTemporary(directory, name, budget, NativeDirectory::Visibility::Private, temporary, error);
     if (RefusesNewFiles(error)) {
-        return RewriteInPlace(current, old, contents);
+        return RewriteInPlace(directory, name, current, old, contents);
     }
     if (error) {
         return error;
@@ -134,19 +164,19 @@ std::error_code Replace(const NativeDirectory& directory, const std::string& nam
         (void)directory.Remove(temporary);
         return error;
     }
-    error = WriteBeside(directory, name, fresh, temporary, contents,
+    error = WriteBeside(directory, name, fresh, temporary, contents, budget.deadline,
                         [&](const NativeFile& file, const std::string& from, const std::string& to) {
-                            return directory.Replace(file, from, to);
+                            return directory.Replace(file, from, to, current);
                         });
-    // The platform cannot rename over the file while it is open and locked.
-    if (error == std::errc::device_or_resource_busy) {
-        return RewriteInPlace(current, old, contents);
+    // Someone holds the file open so that no rename can replace it.
+    if (error == Busy) {
+        return RewriteInPlace(directory, name, current, old, contents);
     }
     return error;
 }
 
 // One attempt at a save: TryAgain when another save replaced or created the file meanwhile.
-std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::Deadline deadline) {
+std::error_code SaveOnce(const fs::path& file, const Merge& merge, Budget& budget) {
     std::string name;
     std::error_code error;
     const NativeDirectory directory = NativeDirectory::Of(file, name, error);
@@ -155,9 +185,9 @@ std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::D
     }
     NativeFile current = directory.OpenForWriting(name, error);
     if (error == std::errc::no_such_file_or_directory) {
-        return SaveNew(directory, name, Serialize(merge(std::nullopt)));
+        return SaveNew(directory, name, Serialize(merge(std::nullopt)), budget);
     }
-    if (error || (error = current.Lock(deadline))) {
+    if (error || (error = current.Lock(budget.deadline))) {
         return error;
     }
     if (!directory.Holds(name, current)) {
@@ -168,7 +198,7 @@ std::error_code SaveOnce(const fs::path& file, const Merge& merge, NativeFile::D
         return error;
     }
     const Contents contents = Serialize(merge(Parse(old)));
-    return Replace(directory, name, current, old, contents);
+    return Replace(directory, name, current, old, contents, budget);
 }
 
 std::optional<ScoreFileError> Result(std::error_code error) {
@@ -177,34 +207,35 @@ std::optional<ScoreFileError> Result(std::error_code error) {
 
 // Makes the file unless something already has its name, which another window may have made
 // meanwhile; no error when a file is there at the end, whoever made it.
-std::error_code CreateOnce(const fs::path& file, const Contents& contents) {
+std::error_code CreateOnce(const fs::path& file, const Contents& contents, Budget& budget) {
     std::string name;
     std::error_code error;
     const NativeDirectory directory = NativeDirectory::Of(file, name, error);
     if (!error && directory.Has(name)) {
         return {};
     }
-    return error ? error : SaveNew(directory, name, contents);
+    return error ? error : SaveNew(directory, name, contents, budget);
 }
 
 // Each new attempt means that another process replaced or made the file meanwhile. One deadline
-// holds for all of them, since a neighbour can make every attempt wait for a lock.
+// holds for all of them, since a neighbour can make every attempt wait for a lock; a temporary file
+// taken away ends the save, which would otherwise leave one behind with every attempt.
 template <typename Step> std::error_code Repeat(Step step) {
-    const NativeFile::Deadline deadline = std::chrono::steady_clock::now() + Patience;
-    std::error_code error = step(deadline);
+    Budget budget{std::chrono::steady_clock::now() + Patience};
+    std::error_code error = step(budget);
     while (error == TryAgain) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::make_error_code(std::errc::device_or_resource_busy);
+        if (std::chrono::steady_clock::now() >= budget.deadline) {
+            return Busy;
         }
-        error = step(deadline);
+        error = step(budget);
     }
-    return error;
+    return error == TakenAway ? Busy : error;
 }
 
 } // namespace
 
 std::optional<ScoreFileError> Save(const fs::path& file, const Merge& merge) {
-    return Result(Repeat([&](NativeFile::Deadline deadline) { return SaveOnce(file, merge, deadline); }));
+    return Result(Repeat([&](Budget& budget) { return SaveOnce(file, merge, budget); }));
 }
 
 std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables& tables) {
@@ -213,7 +244,7 @@ std::optional<ScoreFileError> Write(const fs::path& file, const HighScoreTables&
 
 std::optional<ScoreFileError> Create(const fs::path& file, const HighScoreTables& tables) {
     const Contents contents = Serialize(tables);
-    return Result(Repeat([&](NativeFile::Deadline) { return CreateOnce(file, contents); }));
+    return Result(Repeat([&](Budget& budget) { return CreateOnce(file, contents, budget); }));
 }
 
 } // namespace ScoreFile

@@ -1,4 +1,6 @@
 #include "board_fixture.h"
+#include "game_state_setup.h"
+#include "high_score_window.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
 #include "modal_script.h"
@@ -10,6 +12,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -269,7 +273,7 @@ TEST_F(BoardTableTest, showsTheWindowTheSidePanelAndTheLevelGroupByTheirRoles) {
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), form1_->windowTitle());
     EXPECT_EQ(interface("StatusBar1")->role(), QAccessible::StatusBar);
-    EXPECT_EQ(interface("StatusBar1")->childCount(), TStatusBar::PanelCount);
+    EXPECT_EQ(interface("StatusBar1")->childCount(), 3) << "the figures, each read with its caption";
 
     QAccessibleInterface* panel = interface("Panel3");
     QAccessibleInterface* group = interface("RadioGroup1");
@@ -294,8 +298,81 @@ TEST_F(BoardTableTest, showsTheWindowTheSidePanelAndTheLevelGroupByTheirRoles) {
         EXPECT_EQ(option->parent(), group);
         EXPECT_EQ(group->indexOfChild(option), i);
         EXPECT_EQ(option->state().checked, i == 1) << options[i];
+        EXPECT_EQ(option->text(QAccessible::Description), QString("%1 von 3").arg(i + 1)) << options[i];
         EXPECT_EQ(option, interface(QString("RadioButton%1").arg(i + 1).toLatin1().constData()));
     }
     group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(group->child(2)->state().checked) << "pressed as a screen reader presses it";
+}
+
+// A level chosen during a game says that it counts from the next game on, until a game is dealt at
+// it; the game under way keeps its level.
+TEST_F(BoardTableTest, saysWhenAChosenLevelCounts) {
+    Start();
+    const auto description = [this](const char* option) {
+        return QAccessible::queryAccessibleInterface(Find<QWidget>(option))->text(QAccessible::Description);
+    };
+    const QString waits = "3 von 3, gilt ab dem nächsten Spiel";
+    EXPECT_EQ(description("RadioButton2"), "2 von 3");
+    QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
+    EXPECT_EQ(description("RadioButton3"), waits);
+    EXPECT_EQ(description("RadioButton2"), "2 von 3");
+    EXPECT_EQ(form1_->State().Level(), 2);
+    EXPECT_EQ(table_->text(QAccessible::Description), "Punkte: 0, Restfelder: 240");
+
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(description("RadioButton3"), "3 von 3");
+    QTest::mouseClick(Find<QRadioButton>("RadioButton2"), Qt::LeftButton);
+    EXPECT_EQ(description("RadioButton2"), "2 von 3, gilt ab dem nächsten Spiel");
+    QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
+    EXPECT_EQ(description("RadioButton3"), "3 von 3") << "the game's own level again";
+}
+
+// The status bar's mouse hint is read as the keys that preview a group; a preview is read as shown.
+TEST_F(BoardTableTest, readsTheKeysForThePreviewInPlaceOfTheMouseHint) {
+    Start();
+    Play({"2", "111", "1233"});
+    QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(
+        Find<TStatusBar>("StatusBar1")->findChild<QLabel*>("StatusPanel5"));
+    const QString keys = "Menü-Taste oder Umschalt+F10";
+    EXPECT_EQ(preview->text(QAccessible::Name), keys);
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
+    EnterBoard();
+    Key(Qt::Key_Menu);
+    EXPECT_EQ(preview->text(QAccessible::Name), Panel(PreviewPanel));
+    EXPECT_NE(Panel(PreviewPanel), " Rechte Maustaste");
+    Key(Qt::Key_Space);
+    EXPECT_EQ(preview->text(QAccessible::Name), keys);
+    EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
+}
+
+// The high score window opens on the entry just placed, heard as new; it goes below an entry of
+// equal points.
+TEST_F(BoardTableTest, opensTheHighScoreWindowOnTheNewEntry) {
+    Start();
+    Play({"11"});
+    GameStateSetup::ChangeHighScores(form1_->State(), [](HighScoreTables& t) {
+        t[1][0] = {"Anna", 1004};
+        t[1][1] = {"Bert", 1004};
+    });
+    QWidget* focused = nullptr;
+    dialogs_.Then([](QWidget* dialog) { ModalScript::TypeName(dialog, "Cleo"); });
+    dialogs_.Then([&focused](QWidget* window) {
+        focused = window->focusWidget();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    });
+    Click(BottomLeft);
+    ASSERT_TRUE(dialogs_.Done());
+    EXPECT_EQ(focused, form3_->NameLabel(2, 3));
+    EXPECT_EQ(form3_->NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Cleo, 1004 Punkte, neu");
+    EXPECT_EQ(form3_->NameLabel(2, 2)->accessibleName(), "normal, Platz 2: Bert, 1004 Punkte");
+
+    dialogs_.Then([&focused](QWidget* window) {
+        focused = window->focusWidget();
+        ModalScript::Close(window);
+    });
+    QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs_.Done());
+    EXPECT_EQ(focused, form3_->findChild<QPushButton*>("Button1")) << "no entry is new any more";
+    EXPECT_EQ(form3_->NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Cleo, 1004 Punkte");
 }

@@ -112,7 +112,7 @@ TEST_F(KeyboardPlayTest, playsAWholeGameWithKeysAloneToTheHighScoreWindow) {
                 QTest::keyClicks(prompt->focusWidget(), "Tastatur");
                 QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
             });
-            // "Schliessen" has the focus there.
+            // The new entry has the focus there, and Enter closes the window from it.
             dialogs_.Then([](QWidget* window) { QTest::keyClick(window->windowHandle(), Qt::Key_Return); });
         }
         Key(plays[moves % 3]);

@@ -147,3 +147,21 @@ TEST_F(KeysAndSymbolsTest, remembersTheKeysChoiceOfSymbolsUnlessTheCommandLineSa
     Start();
     EXPECT_EQ(TilesShowSymbols(), false) << "the key's last choice";
 }
+
+// A start with --symbols or --no-symbols shows what the option says, whatever the key chose before;
+// F2 then switches what the tiles show, and that choice is kept.
+TEST_F(KeysAndSymbolsTest, theCommandLineWinsOverTheKeptChoiceAndF2SwitchesWhatIsShown) {
+    for (const bool option : {false, true}) {
+        Start();
+        if (TilesShowSymbols() == option) {
+            Key(Qt::Key_F2);
+        }
+        Start(option);
+        EXPECT_EQ(TilesShowSymbols(), option) << "the command line wins over the kept " << !option;
+        Key(Qt::Key_F2);
+        EXPECT_EQ(TilesShowSymbols(), !option) << "F2 after the option " << option;
+        EXPECT_EQ(Find<QWidget>("Announcer")->accessibleName(), option ? "Symbole aus" : "Symbole an");
+        Start();
+        EXPECT_EQ(TilesShowSymbols(), !option) << "F2's choice is kept";
+    }
+}

@@ -335,7 +335,8 @@ TEST_F(MainWindowTest, anEntryGoesToTheTableOfTheLevelTheGameWasDealtAt) {
     EXPECT_EQ(saved[200], 12) << "the third table's first record is still the default";
 }
 
-// The end-of-game dialogs open over the settled board and the final figures, bonus included.
+// The end-of-game dialogs open over the settled board and the final figures, bonus included; the
+// board tells a screen reader that the game is over.
 TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
     const struct {
         const char* dialog;
@@ -355,13 +356,16 @@ TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
         QStringList shown;
         std::vector<std::string> pictures;
         dialogs_.Then([&](QWidget* dialog) {
-            shown = {Panel(ScorePanel), Panel(RemainingPanel), Panel(PreviewPanel)};
+            shown = {Panel(ScorePanel), Panel(RemainingPanel), Panel(PreviewPanel),
+                     Find<QWidget>("Panel1")->accessibleDescription()};
             pictures = Pictures();
             ModalScript::Close(dialog);
         });
         Click(221);
         ASSERT_TRUE(dialogs_.Done()) << c.dialog;
-        EXPECT_EQ(shown, QStringList({c.score, c.remaining, " Rechte Maustaste"})) << c.dialog;
+        const QString over = QString("Punkte: %1, Restfelder: %2, Spielende").arg(c.score, c.remaining);
+        EXPECT_EQ(shown, QStringList({c.score, c.remaining, " Rechte Maustaste", over})) << c.dialog;
+        EXPECT_EQ(Find<QWidget>("Panel1")->accessibleDescription(), over) << c.dialog;
         EXPECT_EQ(pictures, RowsOf(form1_->State().Board())) << c.dialog;
     }
 }

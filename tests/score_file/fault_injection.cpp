@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <mutex>
 #include <optional>
 
 #include <dirent.h>
@@ -18,6 +19,7 @@ struct State {
     bool refuseNewFiles = false;
     std::vector<Fault> faults;
     std::vector<std::string> made;
+    std::vector<Effect> effects;
 };
 
 State& Current() {
@@ -25,24 +27,59 @@ State& Current() {
     return state;
 }
 
-// Records the call; the fault that strikes it, if any.
+// A save may flush in a thread of its own.
+std::mutex& Guard() {
+    static std::mutex guard;
+    return guard;
+}
+
+// Records the call; the fault that strikes it, if any. What happens before the call happens
+// outside the guard, so that it may wait for the other thread.
 std::optional<Fault> Strike(const char* call) {
-    State& state = Current();
-    if (!state.armed) {
-        return std::nullopt;
-    }
-    const int index = static_cast<int>(state.made.size());
-    state.made.emplace_back(call);
-    for (const Fault& fault : state.faults) {
-        if (fault.call != index) {
-            continue;
+    std::optional<Fault> struck;
+    {
+        const std::lock_guard lock(Guard());
+        State& state = Current();
+        if (!state.armed) {
+            return std::nullopt;
         }
-        if (fault.before) {
-            fault.before();
+        const int index = static_cast<int>(state.made.size());
+        state.made.emplace_back(call);
+        for (const Fault& fault : state.faults) {
+            if (fault.call == index) {
+                struck = fault;
+                break;
+            }
         }
-        return fault.error != 0 || fault.short_ ? std::optional(fault) : std::nullopt;
     }
-    return std::nullopt;
+    if (struck && struck->before) {
+        struck->before();
+    }
+    return struck && (struck->error != 0 || struck->short_) ? struck : std::nullopt;
+}
+
+// Passes `result` on, noting the effect that `describe` gives when the call succeeded.
+template <typename Result, typename Describe> Result Noted(Result result, Describe describe) {
+    if (result >= 0) {
+        const std::lock_guard lock(Guard());
+        if (Current().armed) {
+            Current().effects.push_back(describe());
+        }
+    }
+    return result;
+}
+
+std::uint64_t FileOf(int handle) {
+    struct stat status {};
+    return fstat(handle, &status) == 0 ? status.st_ino : 0;
+}
+
+Effect Flushed(int handle) {
+    struct stat status {};
+    if (fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
+        return {Effect::Kind::FlushDirectory};
+    }
+    return {Effect::Kind::FlushFile, FileOf(handle)};
 }
 
 // -1 with the fault's errno when one strikes, otherwise what the real call returns.
@@ -61,20 +98,32 @@ const std::vector<std::string> Calls = {
     "ftruncate", "flock", "unlinkat", "close", "fstatat", "readlinkat", "readdir", "renameat2"};
 
 Armed::Armed(std::vector<Fault> faults, bool refuseNewFiles) {
-    Current() = State{true, refuseNewFiles, std::move(faults), {}};
+    const std::lock_guard lock(Guard());
+    Current() = State{true, refuseNewFiles, std::move(faults), {}, {}};
 }
 
 Armed::~Armed() {
+    const std::lock_guard lock(Guard());
     Current().armed = false;
 }
 
 std::vector<std::string> Armed::Made() const {
+    const std::lock_guard lock(Guard());
     return Current().made;
+}
+
+std::vector<Effect> Armed::Effects() const {
+    const std::lock_guard lock(Guard());
+    return Current().effects;
 }
 
 } // namespace FaultInjection
 
+using FaultInjection::Effect;
+using FaultInjection::FileOf;
+using FaultInjection::Noted;
 using FaultInjection::Pass;
+using Kind = FaultInjection::Effect::Kind;
 
 // GNU ld's --wrap sends the program's own calls of `name` to __wrap_name, and __real_name to the C
 // library's.
@@ -112,7 +161,10 @@ int __wrap_openat(int directory, const char* path, int flags, ...) {
             errno = EACCES;
             return -1;
         }
-        return __real_openat(directory, path, flags, mode);
+        const int opened = __real_openat(directory, path, flags, mode);
+        return (flags & O_CREAT) == 0 ? opened : Noted(opened, [&] {
+            return Effect{Kind::Create, FileOf(opened), path};
+        });
     });
 }
 
@@ -128,15 +180,23 @@ ssize_t __wrap_pwrite(int file, const void* buffer, size_t count, off_t offset) 
         }
         count = count > 1 ? count / 2 : count;
     }
-    return __real_pwrite(file, buffer, count, offset);
+    const ssize_t written = __real_pwrite(file, buffer, count, offset);
+    return Noted(written, [&] {
+        const auto* start = static_cast<const unsigned char*>(buffer);
+        return Effect{.kind = Kind::Write,
+                      .file = FileOf(file),
+                      .offset = static_cast<std::size_t>(offset),
+                      .bytes = {start, start + written}};
+    });
 }
 
 int __wrap_fsync(int file) {
-    return Pass("fsync", [&] { return __real_fsync(file); });
+    return Pass("fsync",
+                [&] { return Noted(__real_fsync(file), [&] { return FaultInjection::Flushed(file); }); });
 }
 
 int __wrap_syncfs(int file) {
-    return Pass("syncfs", [&] { return __real_syncfs(file); });
+    return Pass("syncfs", [&] { return Noted(__real_syncfs(file), [] { return Effect{Kind::FlushAll}; }); });
 }
 
 int __wrap_fstatat(int directory, const char* path, struct stat* status, int flags) {
@@ -148,15 +208,24 @@ ssize_t __wrap_readlinkat(int directory, const char* path, char* buffer, size_t 
 }
 
 int __wrap_renameat2(int from_directory, const char* from, int to_directory, const char* to, unsigned flags) {
-    return Pass("renameat2", [&] { return __real_renameat2(from_directory, from, to_directory, to, flags); });
+    return Pass("renameat2", [&] {
+        return Noted(__real_renameat2(from_directory, from, to_directory, to, flags),
+                     [&] { return Effect{.kind = Kind::Rename, .name = from, .to = to}; });
+    });
 }
 
 int __wrap_renameat(int from_directory, const char* from, int to_directory, const char* to) {
-    return Pass("renameat", [&] { return __real_renameat(from_directory, from, to_directory, to); });
+    return Pass("renameat", [&] {
+        return Noted(__real_renameat(from_directory, from, to_directory, to),
+                     [&] { return Effect{.kind = Kind::Rename, .name = from, .to = to}; });
+    });
 }
 
 int __wrap_linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
-    return Pass("linkat", [&] { return __real_linkat(from_directory, from, to_directory, to, flags); });
+    return Pass("linkat", [&] {
+        return Noted(__real_linkat(from_directory, from, to_directory, to, flags),
+                     [&] { return Effect{.kind = Kind::Link, .name = from, .to = to}; });
+    });
 }
 
 int __wrap_fchmod(int file, mode_t mode) {
@@ -168,7 +237,12 @@ int __wrap_fchown(int file, uid_t owner, gid_t group) {
 }
 
 int __wrap_ftruncate(int file, off_t length) {
-    return Pass("ftruncate", [&] { return __real_ftruncate(file, length); });
+    return Pass("ftruncate", [&] {
+        return Noted(__real_ftruncate(file, length), [&] {
+            return Effect{
+                .kind = Kind::Truncate, .file = FileOf(file), .offset = static_cast<std::size_t>(length)};
+        });
+    });
 }
 
 int __wrap_flock(int file, int operation) {
@@ -176,7 +250,10 @@ int __wrap_flock(int file, int operation) {
 }
 
 int __wrap_unlinkat(int directory, const char* path, int flags) {
-    return Pass("unlinkat", [&] { return __real_unlinkat(directory, path, flags); });
+    return Pass("unlinkat", [&] {
+        return Noted(__real_unlinkat(directory, path, flags),
+                     [&] { return Effect{.kind = Kind::Unlink, .name = path}; });
+    });
 }
 
 // A close that fails has closed the descriptor all the same, as on Linux.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ struct Fault {
     std::function<void()> before = {}; // what happens just before the call, as another process would do it
 };
 
+// What a call that succeeded did to the files, as a power cut may keep or lose it. Names are those
+// the call was given, relative to the directory it was given; files are told apart by their number.
+struct Effect {
+    enum class Kind { Create, Write, Truncate, Rename, Link, Unlink, FlushFile, FlushDirectory, FlushAll };
+    Kind kind;
+    std::uint64_t file = 0;                // Create, Write, Truncate, FlushFile
+    std::string name = {};                 // Create, Unlink, and where Rename and Link start
+    std::string to = {};                   // Rename, Link
+    std::size_t offset = 0;                // Write; the new length for Truncate
+    std::vector<unsigned char> bytes = {}; // Write: the bytes it wrote
+};
+
 // While alive: every call taken over is recorded, and the faults strike their calls. With
 // `refuseNewFiles`, every file creation fails as permission denied, as in a directory the player
 // may not write.
@@ -31,6 +45,8 @@ public:
 
     // The names of the calls made so far, in their order.
     std::vector<std::string> Made() const;
+    // What the calls made so far did to the files, in their order.
+    std::vector<Effect> Effects() const;
 };
 
 } // namespace FaultInjection

@@ -107,6 +107,9 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
 
 // In a directory the player cannot write, the 300 bytes go over the old ones in one write.
 TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhenTheFileIsRewrittenInPlace) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
+    }
     ScratchDirectory directory;
     fs::permissions(".", fs::perms(0555));
     const Outcome outcome = KillSavesAtRandomMoments();

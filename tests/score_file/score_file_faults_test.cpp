@@ -1,4 +1,5 @@
 #include "fault_injection.h"
+#include "player_process.h"
 #include "score_file.h"
 #include "scratch_directory.h"
 #include "test_files.h"
@@ -8,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include <sstream>
 
@@ -312,27 +316,77 @@ TEST(ScoreFileCleanUp, looksAtNoFileOfAnotherName) {
     EXPECT_EQ(std::ranges::count(alone, std::string("readdir")), 0);
 }
 
-// A directory that the player may write but not read cannot be opened to be flushed: the file
-// system that holds the new file is flushed instead, so that a save reported survives a power cut.
-TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
-    ScratchDirectory directory;
-    Write(ScoreFile::FileName, OldBytes);
-    std::vector<std::string> calls;
-    {
+namespace {
+
+class ScoreFileFlush : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write(ScoreFile::FileName, OldBytes);
         const Armed armed;
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
-        calls = armed.Made();
+        calls_ = armed.Made();
+        // The last opening of a save is the directory's, for the flush.
+        flush_ = static_cast<int>(std::ranges::find(calls_.rbegin(), calls_.rend(), "openat").base() -
+                                  calls_.begin()) -
+                 1;
     }
-    // The last opening of a save is the directory's, for the flush.
-    const int flush =
-        static_cast<int>(std::ranges::find(calls.rbegin(), calls.rend(), "openat").base() - calls.begin()) -
-        1;
+
+    // A flush that outlasts the save goes on alone, and ends with closing its handle: waited for,
+    // until the save has closed as many handles as one that nothing disturbs, so that no call of it
+    // is counted in the next test.
+    void AwaitFlushEnd(const Armed& armed) const {
+        const auto closes = std::ranges::count(calls_, std::string("close"));
+        while (std::ranges::count(armed.Made(), std::string("close")) < closes) {
+            std::this_thread::yield();
+        }
+    }
+
+    ScratchDirectory directory_;
+    std::vector<std::string> calls_; // of a save that nothing disturbs
+    int flush_ = 0;
+};
+
+} // namespace
+
+// A directory that the player may write but not read cannot be opened to be flushed: the file
+// system that holds the new file is flushed instead, so that a save reported survives a power cut.
+TEST_F(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
+    const int flush = flush_;
+    std::vector<std::string> calls;
     {
         const Armed armed({{.call = flush, .error = EACCES}});
         ASSERT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+        AwaitFlushEnd(armed);
         calls = armed.Made();
     }
     EXPECT_NE(std::find(calls.begin() + flush, calls.end(), "syncfs"), calls.end());
+    EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
+}
+
+// Flushing a whole file system waits for everyone's unwritten data, for as long as that takes. The
+// save stops waiting at its deadline: the new file is in place, and the save says so.
+TEST_F(ScoreFileFlush, aFlushThatOutlastsTheDeadlineDoesNotHoldUpTheSave) {
+    const int flush = flush_;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool saveEnded = false;
+    bool flushHeldUpTheSave = false;
+    // The flush waits for the save to end; a save that waited for the flush would wait for good,
+    // were it not for this wait's own limit.
+    auto slowFlush = [&] {
+        std::unique_lock lock(mutex);
+        flushHeldUpTheSave = !changed.wait_for(lock, std::chrono::seconds(30), [&] { return saveEnded; });
+    };
+    const Armed armed({{.call = flush, .error = EACCES}, {.call = flush + 1, .before = slowFlush}});
+    EXPECT_FALSE(ScoreFile::Write(ScoreFile::FileName, NewTables).has_value());
+    {
+        const std::lock_guard lock(mutex);
+        saveEnded = true;
+    }
+    changed.notify_all();
+    AwaitFlushEnd(armed);
+    EXPECT_EQ(armed.Made().at(flush + 1), "syncfs");
+    EXPECT_FALSE(flushHeldUpTheSave);
     EXPECT_EQ(Read(ScoreFile::FileName), NewBytes);
 }
 
@@ -340,6 +394,9 @@ TEST(ScoreFileFlush, aDirectoryThatCannotBeReadIsFlushedWithItsFileSystem) {
 // their own, which has the removed link's number: the file system hands out the lowest free number,
 // so new links are made until one has it.
 TEST(ScoreFileLinkCheck, aLinkReplacedBeforeItIsReadIsNotFollowed) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
+    }
     ScratchDirectory directory;
     fs::create_directory("games");
     Write("games/table.dat", OldBytes);

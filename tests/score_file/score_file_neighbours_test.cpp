@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +54,7 @@ class ScoreFileNeighbours : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!PlayerProcess::TestsRunAsRoot()) {
-            GTEST_SKIP() << "only root can play two users";
+            GTEST_SKIP() << PlayerProcess::NeedsRootRights;
         }
         fs::create_directories("home/locked");
         Write("home/victim", Bytes(100000, 'v'));
@@ -366,4 +368,122 @@ TEST_F(ScoreFileNeighbours, aDirectoryThePlayerCannotListSavesTrulyAndPlacesEach
     EXPECT_EQ(CountOf("Ida", "home/scores.dat"), 1);
     EXPECT_EQ(CountOf("Bo", "home/scores.dat"), 1);
     EXPECT_EQ(Listing("home"), (std::vector<std::string>{"locked", "scores.dat", "victim"}));
+}
+
+// The owner of a folder may rename any name in it and take the player's right to make files: a
+// file of the player's, renamed to the score file's name, would be rewritten in place. It is not
+// rewritten, and the save says why.
+TEST_F(ScoreFileNeighbours, anotherFileRenamedToTheScoreFileByTheFoldersOwnerIsNeverWritten) {
+    fs::create_directory("theirs");
+    fs::permissions("theirs", fs::perms(01777));
+    PlayerProcess::GiveToNeighbour("theirs");
+    Write("theirs/notes.txt", Notes);
+    PlayerProcess::GiveToPlayer("theirs/notes.txt");
+    const pid_t owner = StartNeighbour(
+        [] { return rename("theirs/notes.txt", "theirs/scores.dat") == 0 && chmod("theirs", 01555) == 0; });
+    ASSERT_TRUE(EndedWell(owner));
+    EXPECT_EQ(PlayerProcess::Run([] {
+                  Report report;
+                  report.Expect(chdir("theirs") == 0, "enters the other user's folder");
+                  const auto saved = ScoreFile::Write(ScoreFile::FileName, ScoreFile::Defaults());
+                  report.Expect(saved && saved->Message == "File access denied", "the save is refused");
+                  return report.Text();
+              }),
+              "");
+    EXPECT_EQ(Read("theirs/scores.dat"), Notes);
+    EXPECT_EQ(Listing("theirs"), std::vector<std::string>{"scores.dat"});
+}
+
+namespace {
+
+bool IsTemporaryName(const std::string& name) {
+    return name.starts_with(std::string(ScoreFile::FileName) + ".") && name.ends_with(".new");
+}
+
+// The neighbour watches a folder where anyone may move names and, as soon as a temporary file of a
+// save appears, renames it to a name of their own or removes it; counts the files it saw appear.
+bool TakeNewFilesAway(bool remove, Pipe& watching, Pipe& stop, Pipe& seen) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch == -1 || inotify_add_watch(watch, "open", IN_CREATE) == -1) {
+        return false;
+    }
+    watching.Signal();
+    alignas(inotify_event) std::array<char, 4096> events;
+    int taken = 0;
+    while (!stop.Take()) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 10) != 1) {
+            continue;
+        }
+        const ssize_t length = read(watch, events.data(), events.size());
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (!IsTemporaryName(name)) {
+                continue;
+            }
+            const fs::path path = fs::path("open") / name;
+            const bool done =
+                remove ? unlink(path.c_str()) == 0
+                       : rename(path.c_str(), ("open/taken-" + std::to_string(taken)).c_str()) == 0;
+            taken += done;
+            seen.Signal();
+        }
+    }
+    return true;
+}
+
+// The player's files in `folder` but the score file.
+int PlayersOtherFiles(const fs::path& folder) {
+    int count = 0;
+    for (const std::string& name : Listing(folder)) {
+        struct stat status {};
+        count += name != ScoreFile::FileName && lstat((folder / name).c_str(), &status) == 0 &&
+                 status.st_uid == PlayerProcess::PlayerNumber();
+    }
+    return count;
+}
+
+} // namespace
+
+// Each temporary file that a neighbour renames away stays the player's, wherever they put it: a
+// start and ten saves leave one at most. Each that they remove costs nothing but the time to make
+// it: a save makes a handful of them at most, not as many as its deadline allows.
+TEST_F(ScoreFileNeighbours, aNeighbourWhoTakesEveryNewFileAwayCostsOneFileAtMostAndFewNames) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removes them" : "renames them away");
+        for (const std::string& name : Listing("open")) {
+            fs::remove(fs::path("open") / name);
+        }
+        Pipe watching;
+        Pipe stop;
+        Pipe seen;
+        const pid_t neighbour =
+            StartNeighbour([&] { return TakeNewFilesAway(remove, watching, stop, seen); });
+        ASSERT_NE(neighbour, -1);
+        ASSERT_TRUE(watching.Await());
+        EXPECT_EQ(PlayerProcess::Run([] {
+                      Report report;
+                      alarm(120);
+                      report.Expect(chdir("open") == 0, "enters the open directory");
+                      GameState state(1);
+                      (void)state.InitScores();
+                      for (int save = 0; save < 10; ++save) {
+                          EndGame(state, 777 + save);
+                          (void)state.SaveScores();
+                      }
+                      return report.Text();
+                  }),
+                  "");
+        stop.Signal();
+        ASSERT_TRUE(EndedWell(neighbour));
+        int names = 0;
+        while (seen.Take()) {
+            ++names;
+        }
+        EXPECT_LE(PlayersOtherFiles("open"), 1);
+        EXPECT_LE(names, 11 * 5) << "a handful of names for each of the start and the ten saves";
+        RecordProperty(remove ? "NamesRemoved" : "NamesTakenAway", names);
+    }
 }

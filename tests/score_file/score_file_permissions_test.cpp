@@ -52,7 +52,7 @@ TEST_F(ScoreFilePermissions, theReplacedFileKeepsTheModeOfTheOldOneButNoSpecialB
 
 TEST_F(ScoreFilePermissions, theReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMaySetThem) {
     if (!PlayerProcess::TestsRunAsRoot()) {
-        GTEST_SKIP() << "only root can make a file that belongs to another user";
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
     }
     PlayerProcess::GiveToPlayer("scores.dat");
     const struct stat before = StatusOf("scores.dat");
@@ -66,7 +66,7 @@ TEST_F(ScoreFilePermissions, theReplacedFileKeepsItsOwnerAndGroupWhereTheProcess
 // A file of another user, in a directory the player may write: loaded, never replaced.
 TEST_F(ScoreFilePermissions, aFileThePlayerCannotOpenForWritingIsLoadedButNeverReplaced) {
     if (!PlayerProcess::TestsRunAsRoot()) {
-        GTEST_SKIP() << "only root can make a file that belongs to another user";
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
     }
     PlayerProcess::GiveToPlayer(".");
     EXPECT_EQ(PlayerProcess::Run([] {

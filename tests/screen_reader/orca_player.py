@@ -9,9 +9,14 @@ be heard: what it brought and what now lies under the frame. At the end the name
 score window must say the final score; the player types a name and closes the window, then Ctrl+Q
 ends the program.
 
-Prints the moves heard, the keys and spoken words per move, and the speech of one move and of the
-end; exits 1 when the game could not be followed by ear to its end. With ZORBEL_PLAYER_LOG set, also
-every key and everything heard as it comes.
+The windows around the board: the high score window opens on the new entry, said with its level,
+place, name and points as new, and Tab steps through every entry, each said once; on the board
+again, the level option says its place, and "Info" opens the About box, which must say the name,
+the version, the description and "Freeware" as it opens, each once and in this order.
+
+Prints the moves heard, the keys and spoken words per move, the speech of one move and of the end,
+and what was said on opening each window; exits 1 when the game could not be followed by ear to its
+end. With ZORBEL_PLAYER_LOG set, also every key and everything heard as it comes.
 """
 
 import os
@@ -31,6 +36,9 @@ PANEL_CONTROLS = ("Neues Spiel", "normal", "Info", "Bestenliste", "Beenden")
 RESULT = re.compile(r"\+(\d+) Punkte, Stand (\d+), (\d+) Restfelder")
 # A line of the log, e.g. "12:00:01.5 - SPEECH OUTPUT: 'Info push button' {'established': ...}".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*|voice=.*)?$")
+# The log line that says Orca has spoken its greeting and listens from now on; unlike the greeting
+# itself, it is the same in every language.
+STARTED = "ORCA: Starting registry"
 
 
 class Lost(Exception):
@@ -46,6 +54,7 @@ class Orca:
                                         stdout=slave, stderr=slave)
         os.close(slave)
         self.spoken = []
+        self.started = False
         self.changed = threading.Condition()
         self.thread = threading.Thread(target=self._read, args=(master, log_path), daemon=True)
         self.thread.start()
@@ -68,6 +77,8 @@ class Orca:
                     match = SPOKEN.search(line)
                     if match:
                         self._heard(match.group(1).strip())
+                    elif STARTED in line:
+                        self._start()
         with self.changed:
             self.changed.notify_all()
 
@@ -78,14 +89,27 @@ class Orca:
             self.spoken.append(text)
             self.changed.notify_all()
 
+    def _start(self):
+        with self.changed:
+            self.started = True
+            self.changed.notify_all()
+
     def wait_for(self, what, test, since):
         """The index of the first utterance from `since` on that passes test."""
+        return self._await(what, lambda: next((i for i in range(since, len(self.spoken)) if test(self.spoken[i])),
+                                              None))
+
+    def wait_started(self):
+        self._await("that it started", lambda: self.started or None)
+
+    def _await(self, what, found):
+        """What found returns first that is not None, asked whenever Orca's log grows."""
         end = time.monotonic() + WAIT_SECONDS
         with self.changed:
             while True:
-                for i in range(since, len(self.spoken)):
-                    if test(self.spoken[i]):
-                        return i
+                answer = found()
+                if answer is not None:
+                    return answer
                 if self.process.poll() is not None:
                     raise Lost(f"Orca ended while the player waited for {what}")
                 left = end - time.monotonic()
@@ -203,12 +227,102 @@ def finish(player, score):
         raise Lost(f"the end did not say the final score {score}: {player.orca.heard(start)}")
     for character in PLAYER_NAME:
         player.key(character)
+    opened = len(player.orca.spoken)
     player.key("Return")
     player.hear("the high score entry", lambda said: PLAYER_NAME in said and str(score) in said)
     ending = player.orca.heard(start)
+    walk_high_scores(player, score, opened)
     player.key("Return")
     player.hear("the main window again", contains("Zorbel"))
     return ending
+
+
+# What the high score window says of an entry, e.g. "normal, Platz 1: Leser, 523 Punkte" or
+# "schwer, Platz 4: frei".
+ENTRY = re.compile(r"(leicht|normal|schwer), Platz (\d): (?:frei|.*?, -?\d+ Punkte)")
+LEVELS = ("leicht", "normal", "schwer")
+RANKS = 5
+# The speech of the windows around the board, for the report.
+window_speech = {}
+
+
+def said_once(player, what, since, text):
+    """Fails unless text was said exactly once from since up to the utterance last heard."""
+    heard = " ".join(player.orca.heard(since)[: player.mark - since])
+    if heard.count(text) != 1:
+        raise Lost(f"{what} was not said once: {heard!r}")
+    return heard
+
+
+def walk_high_scores(player, score, opened):
+    """The high score window, opened after the new entry: its opening speech must say the entry with
+    its level, place, name and points, marked as new; then Tab steps through every place, level by
+    level and round past "Schliessen" back to the new entry, each said once."""
+    opening = " ".join(player.orca.heard(opened)[: player.mark - opened])
+    new = re.search(rf"normal, Platz (\d): {PLAYER_NAME}, {score} Punkte, neu", opening)
+    if not new:
+        raise Lost(f"the high score window did not open on the new entry, said as new: {opening!r}")
+    window_speech["Bestenliste nach dem neuen Eintrag"] = player.orca.heard(opened)[: player.mark - opened]
+    said_once(player, "the new entry", opened, new.group(0))
+    start = (LEVELS.index("normal"), int(new.group(1)))
+    places = [(level, rank) for level in range(len(LEVELS)) for rank in range(1, RANKS + 1)]
+    order = places[places.index(start) + 1 :] + [None] + places[: places.index(start) + 1]
+    for place in order:
+        since = player.mark
+        if place is None:
+            player.press_and_hear("Tab", "the close button", contains("Schliessen"))
+            continue
+        prefix = f"{LEVELS[place[0]]}, Platz {place[1]}: "
+        said = player.press_and_hear("Tab", f"the entry {prefix!r}", lambda said, p=prefix: p in said)
+        entry = ENTRY.search(said[said.index(prefix) :])
+        if not entry:
+            raise Lost(f"the entry {prefix!r} did not say its name and points or that it is free: {said!r}")
+        said_once(player, f"the entry {prefix!r}", since, entry.group(0))
+        window_speech.setdefault("Tab zum nächsten Eintrag", player.orca.heard(since)[: player.mark - since])
+
+
+def program_version(program):
+    """The version the program names, e.g. "3.0"."""
+    said = subprocess.run([program, "--version"], capture_output=True, text=True, check=True).stdout
+    return said.split()[-1]
+
+
+def visit_level_and_about_box(player, version):
+    """From the board: Tab to the level option, which says its place among three; choosing "schwer"
+    says that it counts from the next game on; "Info" opens the About box, whose opening speech must
+    hold the program's name, its version and "Freeware"; Tab leads back to the board."""
+    for control in ("Beenden", "Neues Spiel"):
+        player.press_and_hear("Tab", f"the control {control!r}", contains(control))
+    player.press_and_hear("Tab", "the level normal in its place", contains("2 von 3"))
+    since = player.mark
+    player.press_and_hear("Down", "the level schwer in its place", contains("3 von 3"))
+    chosen = said_once(player, "the level schwer", since, "schwer")
+    if "gilt ab dem nächsten Spiel" not in chosen:
+        raise Lost(f"choosing schwer did not say when it counts: {chosen!r}")
+    window_speech["Level schwer gewählt"] = player.orca.heard(since)[: player.mark - since]
+    player.press_and_hear("Up", "the level normal again", contains("normal"))
+    player.press_and_hear("Tab", "the control 'Info'", contains("Info"))
+    since = player.mark
+    player.press_and_hear("space", "the About box", contains("Freeware"))
+    parts = ("Zorbel", f"Version {version}", "Freeware")
+    for part in parts:
+        heard = said_once(player, f"the About box's {part!r}", since, part)
+    if [heard.index(part) for part in parts] != sorted(heard.index(part) for part in parts):
+        raise Lost(f"the About box did not say {', '.join(parts)} in this order: {heard!r}")
+    description = heard[heard.index(parts[1]) + len(parts[1]) : heard.index(parts[2])].strip(" ,.")
+    said_once(player, f"the About box's description {description!r}", since, description)
+    window_speech["Info"] = player.orca.heard(since)[: player.mark - since]
+    player.press_and_hear("Return", "the main window again", contains("Info"))
+    player.press_and_hear("Tab", "the control 'Bestenliste'", contains("Bestenliste"))
+    player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
+
+
+def report_windows():
+    """Prints what Orca said on opening each window around the board, and on the steps checked there."""
+    for what, texts in window_speech.items():
+        print(f"{what}, wie Orca es sprach:")
+        for text in texts:
+            print(f"  {text}")
 
 
 def after_the_end(player):
@@ -258,13 +372,15 @@ def main():
     orca = Orca(os.path.join(work, "orca.log"))
     player = None
     try:
-        orca.wait_for("that it started", contains("Screen reader on"), 0)
+        orca.wait_started()
         player = Player(orca, program)
         player.mark = len(orca.spoken)
         cell = tour_side_panel(player)
         moves, score = play_moves(player, cell)
         ending = moves[-1][2] + finish(player, score)
+        visit_level_and_about_box(player, program_version(program))
         after_the_end(player)
+        report_windows()
         return 0 if report(moves, ending) else 1
     except Lost as lost:
         print(f"Nicht nach Gehör zu Ende gespielt: {lost}")

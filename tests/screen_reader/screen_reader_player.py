@@ -224,17 +224,17 @@ def check_table(board, told):
 
 
 def answer_end_of_game(player, focus_event, main):
-    """The name prompt: the name and Enter, then Enter closes the high score window. Or the box
-    "Game Over !", whose button Enter presses."""
+    """The name prompt: the name and Enter; the high score window opens on the new entry, marked as
+    new, and Enter closes it. Or the box "Game Over !", whose button Enter presses."""
     window = last_window = window_of(focus_event.source)
     print(f"Spielende: {window.get_name()!r}, Fokus auf {focus_event.source.get_role_name()}")
     if focus_event.source.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY):
         player.type_text(PLAYER_NAME)
         player.press("Return")
         scores = player.wait_for(
-            "the high score window",
-            lambda e: is_focus(e) and e.source.get_role() == Atspi.Role.PUSH_BUTTON
-            and window_of(e.source).get_name() != main.get_name(),
+            "the high score window on the new entry",
+            lambda e: is_focus(e) and e.source.get_role() == Atspi.Role.LIST_ITEM
+            and e.source.get_name().startswith("normal, Platz ") and e.source.get_name().endswith(", neu"),
         )
         last_window = window_of(scores.source)
         print(f"Bestenliste: {last_window.get_name()!r}")

@@ -1,11 +1,18 @@
 #include "player_process.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -30,6 +37,36 @@ bool Become(uid_t user, gid_t group) {
         done += static_cast<std::size_t>(written);
     }
     _exit(0);
+}
+
+// unshare maps the account to root, and its subordinate users from /etc/subuid and /etc/subgid to
+// the users after root, through the set-user-id helpers newuidmap and newgidmap.
+constexpr const char* Unshare = "/usr/bin/unshare";
+
+std::vector<char*> InUserNamespace(const char* program, char** arguments) {
+    std::vector<const char*> command = {Unshare, "--map-auto", "--map-root-user", "--", program};
+    for (; *arguments != nullptr; ++arguments) {
+        command.push_back(*arguments);
+    }
+    command.push_back(nullptr);
+    // exec takes the strings as char* for C's sake; it writes none of them.
+    std::vector<char*> writable;
+    for (const char* word : command) {
+        writable.push_back(const_cast<char*>(word));
+    }
+    return writable;
+}
+
+// Whether `command` runs and succeeds; what it says on failure is not ours to pass on.
+bool Succeeds(const std::vector<char*>& command) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const bool started = posix_spawn(&child, command[0], &quiet, nullptr, command.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -62,6 +99,19 @@ void GiveToNeighbour(const std::filesystem::path& path) {
 
 bool TestsRunAsRoot() {
     return geteuid() == 0;
+}
+
+void RunAgainAsRootOfUserNamespace(char** argv) {
+    if (TestsRunAsRoot()) {
+        return;
+    }
+    std::error_code unknown;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", unknown).string();
+    char* noArguments[] = {nullptr};
+    if (!unknown && Succeeds(InUserNamespace("/bin/true", noArguments))) {
+        execv(Unshare, InUserNamespace(self.c_str(), argv + 1).data());
+    }
+    std::fprintf(stderr, "%s\n", NeedsRootRights);
 }
 
 std::string Run(const std::function<std::string()>& check) {

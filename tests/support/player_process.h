@@ -36,9 +36,20 @@ unsigned PlayerNumber();
 // Whether files the tests create belong to someone other than the player.
 bool TestsRunAsRoot();
 
+// Why a test that needs two users, or root's rights over the files it makes, skips.
+inline constexpr const char* NeedsRootRights =
+    "this test needs root, or a user namespace with subordinate users for this account (newuidmap from "
+    "the package uidmap, and the account in /etc/subuid and /etc/subgid)";
+
 // Another local user, as unprivileged as the player, who may write where the player does. Only a
 // test run as root can play both, so the others skip.
 bool BecomeNeighbour();
+
+// Run by anyone but root, runs the test program again as root of a user namespace of its own, in
+// which the player and the neighbour are the account's subordinate users: so an ordinary account
+// checks what root does, without any privilege. Returns, saying why, where the account has no
+// subordinate users; then the tests that need two users skip.
+void RunAgainAsRootOfUserNamespace(char** argv);
 // Hands a file, directory or link itself (never what it points at) to the neighbour.
 void GiveToNeighbour(const std::filesystem::path& path);
 

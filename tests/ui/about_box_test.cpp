@@ -3,6 +3,7 @@
 #include "qt_printers.h"
 #include "window_checks.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +34,16 @@ TEST(AboutBox, namesTheProgramAndItsVersion) {
         EXPECT_EQ(label->text(), control.text) << control.name;
         EXPECT_EQ(label->parentWidget()->objectName(), "Panel1") << control.name;
     }
+}
+
+// A screen reader speaks the box whole as it opens, in reading order: its panel is one text, and its
+// labels are not read again on their own.
+TEST(AboutBox, readsAsOneTextToAScreenReader) {
+    TAboutBox box;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(box.findChild<QWidget*>("Panel1"));
+    EXPECT_EQ(panel->role(), QAccessible::StaticText);
+    EXPECT_EQ(panel->text(QAccessible::Name), "Zorbel, Version 3.0, Ein Legespiel in C++ und Qt, Freeware");
+    EXPECT_EQ(panel->childCount(), 0);
 }
 
 // The labels are measured late, when the box first shows; by then each fits its text exactly.

@@ -1,6 +1,7 @@
 #include "high_score_window.h"
 #include "window_checks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -120,8 +121,8 @@ TEST(HighScoreWindow, showsEntriesExactlyAsTyped) {
     }
 }
 
-// A screen reader skips single words; it reads each entry whole, with its level and rank, as the
-// name label, and leaves out the points label and the empty entries, which have no points.
+// A screen reader reads each entry whole, with its level and rank, as the name label, and a place
+// no one has yet as free; the points label is not read on its own.
 TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
     TForm3 form;
     const struct {
@@ -132,7 +133,8 @@ TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
     } entries[] = {
         {2, 1, "Leser", 866, "normal, Platz 1: Leser, 866 Punkte"},
         {3, 5, "Zo&e", 77, "schwer, Platz 5: Zo&e, 77 Punkte"},
-        {1, 2, "------------", 0, ""},
+        {1, 2, "------------", 0, "leicht, Platz 2: frei"},
+        {1, 3, "%1%2", 5, "leicht, Platz 3: %1%2, 5 Punkte"},
     };
     for (const auto& e : entries) {
         form.ShowEntry(e.level, e.rank, e.name, e.points);
@@ -140,6 +142,75 @@ TEST(HighScoreWindow, readsEachEntryWholeToAScreenReader) {
         EXPECT_EQ(form.PointsLabel(e.level, e.rank)->text(), QString::number(e.points));
         EXPECT_EQ(form.NameLabel(e.level, e.rank)->accessibleName(), e.read);
     }
+}
+
+// Each table is a list named by its title that holds its five places and nothing else, and Tab
+// steps from "Schliessen" through every place, level by level, and back.
+TEST(HighScoreWindow, letsAScreenReaderStepFromEntryToEntryLevelByLevel) {
+    TForm3 form;
+    for (int level = 1; level <= 3; ++level) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
+            form.findChild<QWidget*>(QStringLiteral("Panel%1").arg(level)));
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), Titles[level - 1]);
+        ASSERT_EQ(list->childCount(), 5);
+        for (int rank = 1; rank <= 5; ++rank) {
+            QAccessibleInterface* item = list->child(rank - 1);
+            EXPECT_EQ(item->object(), form.NameLabel(level, rank));
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->parent(), list);
+            EXPECT_EQ(list->indexOfChild(item), rank - 1);
+        }
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+    for (int level = 1; level <= 3; ++level) {
+        for (int rank = 1; rank <= 5; ++rank) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), form.NameLabel(level, rank)) << level << ", " << rank;
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
+}
+
+// The entry just placed is heard as new and has the focus when the window opens; the next filling
+// marks nothing, and the window opens on "Schliessen" again.
+TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
+    TForm3 form;
+    form.ShowEntry(2, 3, "Leser", 523);
+    form.MarkPlaced(2, 3);
+    form.MarkPlaced(2, 3);
+    EXPECT_EQ(form.NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Leser, 523 Punkte, neu");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+    EXPECT_EQ(QApplication::focusWidget(), form.NameLabel(2, 3));
+    form.close();
+
+    form.ShowEntry(2, 3, "Leser", 523);
+    EXPECT_EQ(form.NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Leser, 523 Punkte");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
+}
+
+// What a screen reader finds changes nothing on the screen: the window looks the same whether it
+// opens on "Schliessen" or on an entry just placed, or the focus was tabbed to an entry.
+TEST(HighScoreWindow, looksTheSameWhereverTheFocusIs) {
+    TForm3 form;
+    form.ShowEntry(2, 1, "Leser", 523);
+    const auto shown = [&form] {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+        return form.grab().toImage();
+    };
+    const QImage onButton = shown();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.NameLabel(1, 1));
+    EXPECT_EQ(form.grab().toImage(), onButton) << "tabbed to an entry";
+    form.close();
+    form.MarkPlaced(2, 1);
+    EXPECT_EQ(shown(), onButton) << "opened on the entry just placed";
 }
 
 TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
@@ -150,15 +221,22 @@ TEST(HighScoreWindow, opensWithTheFocusOnTheCloseButton) {
 }
 
 // The close button holds the focus, so Enter and Space press it; there is no cancel button for Escape.
+// Where the entry just placed has the focus, Enter and Space close the window as well.
 TEST(HighScoreWindow, closesWithEnterOrSpaceButNotWithEscape) {
     TForm3 form;
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(form.isVisible());
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_FALSE(form.isVisible()) << key;
+    for (const bool placed : {false, true}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            if (placed) {
+                form.MarkPlaced(1, 1);
+            }
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+            ASSERT_EQ(QApplication::focusWidget() == form.NameLabel(1, 1), placed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(form.isVisible());
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_FALSE(form.isVisible()) << key << (placed ? " on the entry just placed" : "");
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "status_bar.h"
 
+#include "accessible_roles.h"
+
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 
@@ -39,6 +42,33 @@ TEST(StatusBar, laysOutSixFixedPanelsAcrossTheBar) {
             << "panel " << i;
         EXPECT_EQ(panel->textFormat(), Qt::PlainText);
     }
+}
+
+// A screen reader reads each figure once, named by its caption, which it does not read again alone;
+// a panel reads its spoken text where one is given, and its shown text again once it is not.
+TEST(StatusBar, readsEachFigureOnceWithItsCaption) {
+    TStatusBar bar;
+    ExposeAs(&bar, QAccessible::StatusBar);
+    for (int caption : {0, 2, 4}) {
+        bar.SetPanelText(caption, QStringLiteral("Caption%1").arg(caption));
+        bar.LabelPanel(caption, caption + 1);
+    }
+    bar.SetPanelText(1, "0");
+    bar.SetPanelText(5, " Rechte Maustaste", "Menü-Taste oder Umschalt+F10");
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_EQ(reading->childCount(), 3);
+    for (int figure = 0; figure < 3; ++figure) {
+        QAccessibleInterface* child = reading->child(figure);
+        EXPECT_EQ(child->object()->objectName(), QStringLiteral("StatusPanel%1").arg(2 * figure + 1));
+        const auto labels = child->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Caption%1").arg(2 * figure));
+    }
+    EXPECT_EQ(reading->child(0)->text(QAccessible::Name), "0");
+    EXPECT_EQ(bar.PanelText(5), " Rechte Maustaste");
+    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), "Menü-Taste oder Umschalt+F10");
+    bar.SetPanelText(5, "3 Felder");
+    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), "3 Felder");
 }
 
 } // namespace
