@@ -12,6 +12,14 @@
 
 namespace {
 
+// A desktop's window manager makes a window active as it opens, and the keys go to the active one; a
+// page has none, and a window that opens there has to become active itself.
+#ifdef Q_OS_WASM
+constexpr bool PageActivatesNoWindow = true;
+#else
+constexpr bool PageActivatesNoWindow = false;
+#endif
+
 class WindowPlacement : public QObject {
 public:
     explicit WindowPlacement(QWidget* window)
@@ -35,8 +43,11 @@ public:
                 Hidden();
             break;
         case QEvent::Move:
+            AdjustToFrame();
+            break;
         case QEvent::Paint:
             AdjustToFrame();
+            ActivateOnce();
             break;
         default:
             break;
@@ -47,6 +58,7 @@ public:
 private:
     // The show event comes before the window system shows the window, so it opens in place.
     void Shown() {
+        activating_ = PageActivatesNoWindow;
         if (lastPosition_) {
             window_->move(*lastPosition_);
             return;
@@ -61,6 +73,15 @@ private:
         if (awaitingFrame_ && FrameKnown()) {
             awaitingFrame_ = false;
             Centre();
+        }
+    }
+
+    // By the first paint the window that was active before is active again, and the window takes
+    // the keys from it.
+    void ActivateOnce() {
+        if (activating_) {
+            activating_ = false;
+            window_->activateWindow();
         }
     }
 
@@ -93,6 +114,7 @@ private:
     QWidget* window_;
     std::optional<QPoint> lastPosition_;
     bool awaitingFrame_ = false;
+    bool activating_ = false;
 };
 
 } // namespace
