@@ -1,5 +1,6 @@
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPoint>
@@ -12,8 +13,8 @@
 
 namespace {
 
-// A desktop's window manager makes a window active as it opens, and the keys go to the active one; a
-// page has none, and a window that opens there has to become active itself.
+// A desktop's window manager makes a window active as it opens, and the one below active again as
+// it closes, and the keys go to the active one; a page has none, and its windows do both themselves.
 #ifdef Q_OS_WASM
 constexpr bool PageActivatesNoWindow = true;
 #else
@@ -89,6 +90,19 @@ private:
     void Hidden() {
         awaitingFrame_ = false;
         lastPosition_ = FramePosition();
+        if (PageActivatesNoWindow) {
+            ActivateBelow();
+        }
+    }
+
+    // The game opens one window over another, so the one left open is the one below.
+    void ActivateBelow() const {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != window_ && window->isVisible()) {
+                window->activateWindow();
+                return;
+            }
+        }
     }
 
     // Asked of the native window: the widget keeps the frame it last saw, until its next move.

@@ -5,6 +5,8 @@ import base64
 import json
 import socket
 import subprocess
+import sys
+import tempfile
 import time
 import urllib.request
 
@@ -100,3 +102,18 @@ class Browser:
         finally:
             self.driver.terminate()
             self.driver.wait()
+
+
+def run_check(steps):
+    """Runs `steps(browser, faults)` in a new browser, which appends to `faults` what it finds wrong;
+    prints them, also those found before a step that did not come about, and returns the exit status."""
+    faults = []
+    with tempfile.TemporaryDirectory() as profile:
+        browser = Browser(profile)
+        try:
+            steps(browser, faults)
+        finally:
+            browser.close()
+            for fault in faults:
+                print(fault, file=sys.stderr)
+    return 1 if faults else 0

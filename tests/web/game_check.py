@@ -5,20 +5,20 @@ Plays the game's page in headless Chromium as a player would: waits until the bo
 keeps a screenshot of the page in SCREENSHOT, looks at the high score window as a new player sees
 it, clears a group with a click and sees the score in the status bar change, plays to the end by
 clicks, types a name into the prompt, and finds the entry in the browser's storage and, after the
-page is loaded again, in the high score window; then "Beenden" must leave the page saying so. The
-game's window must stand in the middle of the page. Any error in the browser's console fails the
-check. Prints the size of what the page loads, compressed, and when the board was first seen
-painted: figures to compare, never limits. Exits 1 on a fault."""
+page is loaded again, in the high score window; switches the symbols on with F2 and finds them on
+the next page; then "Beenden" must leave the page saying so. The game's window must stand in the
+middle of the page. Any error in the browser's console fails the check. Prints the size of what
+the page loads, compressed, and when the board was first painted: figures to compare, never
+limits. Exits 1 on a fault."""
 
 import gzip
 import io
 import sys
-import tempfile
 import urllib.request
 
 from PIL import Image, ImageChops
 
-from chromium import Browser
+from chromium import run_check
 
 # The tile faces of ui/tile_colors.h as the page shows them, and the face of an empty cell.
 FACES = {(255, 49, 49), (0, 99, 255), (49, 206, 49), (255, 255, 0), (255, 99, 255), (255, 156, 49)}
@@ -31,7 +31,7 @@ HIGH_SCORES_BUTTON = (572, 215)
 QUIT_BUTTON = (572, 285)
 SCORE_FIELD = (0, 318, 100, 340)
 NAME = "Webprobe"
-ENTER, CONTROL = "\ue007", "\ue009"
+ENTER, CONTROL, F2 = "\ue007", "\ue009", "\ue032"
 
 
 class Fault(Exception):
@@ -42,14 +42,24 @@ def picture(browser):
     return Image.open(io.BytesIO(browser.screenshot())).convert("RGB")
 
 
+# White where the page shows a tile's face, black elsewhere.
+def face_mask(shot):
+    bands = shot.split()
+    mask = Image.new("L", shot.size)
+    for face in FACES:
+        matches = [band.point(lambda value, wanted=wanted: 255 if value == wanted else 0)
+                   for band, wanted in zip(bands, face)]
+        mask = ImageChops.lighter(mask, ImageChops.multiply(ImageChops.multiply(*matches[:2]), matches[2]))
+    return mask
+
+
 class Board:
     """Where the board lies on the page, found once on the full board of a new game."""
 
     # The board is where a line across the page meets the faces of many tiles; the program's icon
     # in the title bar has their colours too, but few of them.
     def __init__(self, shot):
-        faces = Image.new("L", shot.size)
-        faces.putdata([255 if colour in FACES else 0 for colour in shot.getdata()])
+        faces = face_mask(shot)
         columns = [x for x, share in enumerate(faces.resize((shot.width, 1), Image.BOX).getdata()) if share > 64]
         rows = [y for y, share in enumerate(faces.resize((1, shot.height), Image.BOX).getdata()) if share > 64]
         if not columns or not rows:
@@ -70,6 +80,11 @@ class Board:
         if any(colour not in FACES and colour != EMPTY for line in colours for colour in line):
             return None
         return [[colour if colour in FACES else None for colour in line] for line in colours]
+
+    # How many tiles show a symbol in their middle, in black or white.
+    def symbols(self, shot):
+        middles = [shot.getpixel(self.cell(row, column)) for row in range(ROWS) for column in range(COLUMNS)]
+        return sum(colour in ((0, 0, 0), (255, 255, 255)) for colour in middles)
 
     def score(self, shot):
         left, top, right, bottom = SCORE_FIELD
@@ -144,6 +159,18 @@ class Player:
             return self.board is not None
         self.browser.wait_for(shown)
         return moments
+
+    # Waits for a board whose tiles show their symbols, which F2 switched on, on this page or the
+    # last one.
+    def wait_for_symbols(self):
+        def shown():
+            shot = self.shot()
+            try:
+                self.board = Board(shot)
+            except Fault:
+                return False
+            return self.board.symbols(shot) > COLUMNS
+        self.browser.wait_for(shown)
 
     def rest(self):
         self.bare = self.settled()
@@ -221,49 +248,43 @@ def report_figures(browser, page):
         print(f"  {size / 1e6:6.2f} MB  {name.rsplit('/', 1)[-1] or 'index.html'}")
 
 
-def main():
-    screenshot, page = sys.argv[1], sys.argv[2]
-    faults = []
-    with tempfile.TemporaryDirectory() as profile:
-        browser = Browser(profile)
-        player = Player(browser)
-        try:
-            browser.at("POST", "/url", {"url": page})
-            before, after = player.wait_for_board()
-            wasm = browser.run("return performance.getEntriesByType('resource')"
-                               ".find(entry => entry.name.endsWith('.wasm')).responseEnd")
-            print(f"board first painted between {before:.2f} s and {after:.2f} s after navigation "
-                  f"(the program's download ended at {wasm / 1000:.2f} s)")
-            report_figures(browser, page)
-            player.rest().save(screenshot)
-            check_centred(player.bare, faults)
-            player.click(HIGH_SCORES_BUTTON)
-            empty_table = player.window()
-            player.close_window()
-            player.play_to_the_end(faults)
-            prompt = player.window()
-            browser.press([CONTROL, "a"], *NAME, ENTER)
-            browser.wait_for(lambda: NAME.encode() in stored_scores(browser))
-            player.window(other=prompt)
-            player.close_window()
-            browser.at("POST", "/refresh", {})
-            player.wait_for_board()
-            player.rest()
-            player.click(HIGH_SCORES_BUTTON)
-            if not differs(player.window(), empty_table):
-                faults.append("the high score window after the reload shows the empty tables")
-            player.close_window()
-            player.click(QUIT_BUTTON)
-            browser.wait_for(lambda: browser.run(
-                "return !document.getElementById('message').hidden"
-                " && document.getElementById('status').textContent") == "Das Spiel ist beendet.")
-            faults += ["console: " + line["message"] for line in browser.console() if line["level"] == "SEVERE"]
-        finally:
-            browser.close()
-    for fault in faults:
-        print(fault, file=sys.stderr)
-    return 1 if faults else 0
+def play(page, screenshot, browser, faults):
+    player = Player(browser)
+    browser.at("POST", "/url", {"url": page})
+    before, after = player.wait_for_board()
+    wasm = browser.run("return performance.getEntriesByType('resource')"
+                       ".find(entry => entry.name.endsWith('.wasm')).responseEnd")
+    print(f"board first painted between {before:.2f} s and {after:.2f} s after navigation "
+          f"(the program's download ended at {wasm / 1000:.2f} s)")
+    report_figures(browser, page)
+    player.rest().save(screenshot)
+    check_centred(player.bare, faults)
+    player.click(HIGH_SCORES_BUTTON)
+    empty_table = player.window()
+    player.close_window()
+    player.play_to_the_end(faults)
+    prompt = player.window()
+    browser.press([CONTROL, "a"], *NAME, ENTER)
+    browser.wait_for(lambda: NAME.encode() in stored_scores(browser))
+    player.window(other=prompt)
+    player.close_window()
+    browser.at("POST", "/refresh", {})
+    player.wait_for_board()
+    player.rest()
+    player.click(HIGH_SCORES_BUTTON)
+    if not differs(player.window(), empty_table):
+        faults.append("the high score window after the reload shows the empty tables")
+    player.close_window()
+    browser.press(F2)
+    player.wait_for_symbols()
+    browser.at("POST", "/refresh", {})
+    player.wait_for_symbols()
+    player.click(QUIT_BUTTON)
+    browser.wait_for(lambda: browser.run(
+        "return !document.getElementById('message').hidden"
+        " && document.getElementById('status').textContent") == "Das Spiel ist beendet.")
+    faults += ["console: " + line["message"] for line in browser.console() if line["level"] == "SEVERE"]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(lambda browser, faults: play(sys.argv[2], sys.argv[1], browser, faults)))
