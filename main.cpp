@@ -184,7 +184,9 @@ int main(int argc, char* argv[]) {
     TAboutBox AboutBox;
     TForm3 Form3;
     Form1.SetSecondaryWindows(&AboutBox, &Form3);
-    Form1.show();
+    // Not show(): a page would show the program's first window over the whole page, the board and
+    // side panel in its corner, where the desktop opens the window at its size in the middle.
+    Form1.showNormal();
     const int status = application->exec();
     EndPastDisconnection(status);
     return status;

@@ -35,6 +35,13 @@ windows_packages=(cmake ninja-build make g++-mingw-w64-x86-64-posix qt6-base-dev
 windows_check_packages=("${windows_packages[@]}" xvfb xauth xdotool imagemagick unzip
     fonts-liberation2)
 
+# Building for the browser on Linux: Emscripten with Debian's LLVM, Debian's Qt as the host Qt and
+# its source's unpacker.
+web_packages=(cmake ninja-build make emscripten qt6-base-dev qt6-base-dev-tools dpkg-dev)
+# Its release check drives Debian's Chromium through chromedriver from Debian's Python, and looks
+# at the page's screenshots with Pillow.
+web_check_packages=("${web_packages[@]}" chromium chromium-driver python3 python3-pil)
+
 # Answers -h and --help with the comment at the top of the running script and ends it there. An
 # option that comment does not list, or more operands than its usage line names, ends the script
 # before it does anything: the comment goes to standard error and the status is 2. A usage line

@@ -11,6 +11,10 @@
 #include <mutex>
 #include <vector>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 namespace {
 
 void ReportNoDisplay(const char* reason) {
@@ -49,10 +53,19 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
     held.push_back({type, context.category ? context.category : "default", text});
 }
 
+#ifdef Q_OS_WASM
+// A page cannot close its tab: once the game's window is closed, the page says that the game has
+// ended and offers a new start.
+// clang-format off
+EM_JS(void, TellPageGameEnded, (), { window.dispatchEvent(new Event("zorbel-ended")); });
+// clang-format on
+#endif
+
 } // namespace
 
 bool DisplayMissing([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// A page always has its window system, whatever its environment says.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM)
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !PlatformNamed(argc, argv)) {
         ReportNoDisplay("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
         return true;
@@ -62,6 +75,11 @@ bool DisplayMissing([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
 }
 
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char* argv[]) {
+#ifdef Q_OS_WASM
+    auto page = std::make_unique<QApplication>(argc, argv);
+    QObject::connect(page.get(), &QGuiApplication::lastWindowClosed, [] { TellPageGameEnded(); });
+    return page;
+#endif
     if (PlatformNamed(argc, argv))
         return std::make_unique<QApplication>(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(HoldOrEnd);

@@ -1,5 +1,6 @@
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPoint>
@@ -11,6 +12,14 @@
 #include <optional>
 
 namespace {
+
+// A desktop's window manager makes a window active as it opens, and the one below active again as
+// it closes, and the keys go to the active one; a page has none, and its windows do both themselves.
+#ifdef Q_OS_WASM
+constexpr bool PageActivatesNoWindow = true;
+#else
+constexpr bool PageActivatesNoWindow = false;
+#endif
 
 class WindowPlacement : public QObject {
 public:
@@ -35,8 +44,11 @@ public:
                 Hidden();
             break;
         case QEvent::Move:
+            AdjustToFrame();
+            break;
         case QEvent::Paint:
             AdjustToFrame();
+            ActivateOnce();
             break;
         default:
             break;
@@ -47,6 +59,7 @@ public:
 private:
     // The show event comes before the window system shows the window, so it opens in place.
     void Shown() {
+        activating_ = PageActivatesNoWindow;
         if (lastPosition_) {
             window_->move(*lastPosition_);
             return;
@@ -64,10 +77,32 @@ private:
         }
     }
 
+    // By the first paint the window that was active before is active again, and the window takes
+    // the keys from it.
+    void ActivateOnce() {
+        if (activating_) {
+            activating_ = false;
+            window_->activateWindow();
+        }
+    }
+
     // Kept from the hide event, before the window manager lets go of the window and its frame.
     void Hidden() {
         awaitingFrame_ = false;
         lastPosition_ = FramePosition();
+        if (PageActivatesNoWindow) {
+            ActivateBelow();
+        }
+    }
+
+    // The game opens one window over another, so the one left open is the one below.
+    void ActivateBelow() const {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != window_ && window->isVisible()) {
+                window->activateWindow();
+                return;
+            }
+        }
     }
 
     // Asked of the native window: the widget keeps the frame it last saw, until its next move.
@@ -93,6 +128,7 @@ private:
     QWidget* window_;
     std::optional<QPoint> lastPosition_;
     bool awaitingFrame_ = false;
+    bool activating_ = false;
 };
 
 } // namespace

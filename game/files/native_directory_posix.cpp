@@ -1,11 +1,9 @@
-#include "bounded_call.h"
 #include "native_directory.h"
 #include "posix_call.h"
 
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -13,6 +11,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using PosixCall::IsPlayerOrAdministrator;
 using PosixCall::LastError;
 using PosixCall::Repeated;
 
@@ -25,7 +24,6 @@ constexpr int HoldDirectory = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 #else
 constexpr int HoldDirectory = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 #endif
-constexpr int ReadDirectory = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A file opened by its name never follows a link there and never waits for a FIFO's other end.
 constexpr int OpenFile = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -43,22 +41,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-bool IsPlayerOrAdministrator(uid_t owner) {
-    return owner == geteuid() || owner == 0;
-}
-
-// Where others may move names around, a link of the player's own may have come from anywhere:
-// a directory that another user owns, or that others may write without the sticky bit.
-bool LetsOthersMoveNames(const struct stat& directory) {
-    const bool othersWrite = (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !IsPlayerOrAdministrator(directory.st_uid) || (othersWrite && (directory.st_mode & S_ISVTX) == 0);
-}
-
-// A link in a directory that others may write may have been planted by any of them; the player's
-// own links and the administrator's are the only ones followed. A link with a second name may be
-// that name, given by someone else to the player's link elsewhere.
-bool IsTrusted(const struct stat& link, const struct stat& directory) {
-    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !LetsOthersMoveNames(directory);
+// A link in a directory where others may move names may have been planted by any of them; the
+// player's own links and the administrator's are the only ones followed. A link with a second name
+// may be that name, given by someone else to the player's link elsewhere.
+bool IsTrusted(const struct stat& link, const NativeDirectory& directory) {
+    return IsPlayerOrAdministrator(link.st_uid) && link.st_nlink == 1 && !directory.OthersMayMoveNames();
 }
 
 std::error_code StatusAt(int directory, const std::string& name, struct stat& status) {
@@ -83,12 +70,6 @@ std::string TargetOf(int directory, const std::string& name, const struct stat& 
         error = Refused();
     }
     return error ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
-}
-
-std::error_code RenameWithin(int directory, const std::string& from, const std::string& to) {
-    return Repeated([&] { return renameat(directory, from.c_str(), directory, to.c_str()); }) == 0
-               ? std::error_code{}
-               : LastError();
 }
 
 // The steps of `path`, without the empty ones and ".", in front of those still to take.
@@ -135,10 +116,9 @@ bool NativeDirectory::IsOpen() const {
 // look makes the step fail instead of leading elsewhere.
 NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std::error_code& error) {
     NativeDirectory directory;
-    struct stat held {};
     auto enter = [&](int at, const char* step) {
         const int next = Repeated([&] { return openat(at, step, HoldDirectory); });
-        error = next == -1 || fstat(next, &held) != 0 ? LastError() : std::error_code{};
+        error = next == -1 ? LastError() : std::error_code{};
         directory = NativeDirectory(next);
     };
     enter(AT_FDCWD, file.is_absolute() ? "/" : ".");
@@ -152,7 +132,7 @@ NativeDirectory NativeDirectory::Of(const fs::path& file, std::string& name, std
         if (!missing && S_ISLNK(status.st_mode)) {
             if (++links > MaxLinks) {
                 error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            } else if (!IsTrusted(status, held)) {
+            } else if (!IsTrusted(status, directory)) {
                 error = Refused();
             } else if (const fs::path target = TargetOf(directory.handle_, step, status, error); !error) {
                 PutInFront(target, steps);
@@ -244,64 +224,16 @@ bool NativeDirectory::MayRewriteInPlace(const std::string& name, const NativeFil
            status.st_uid == geteuid() && Holds(name, file) && !OthersMayMoveNames();
 }
 
-bool NativeDirectory::OthersMayMoveNames() const {
-    struct stat status {};
-    return fstat(handle_, &status) != 0 || LetsOthersMoveNames(status);
-}
-
 unsigned NativeDirectory::PlayerNumber() {
     return geteuid();
 }
 
 std::error_code NativeDirectory::Replace(const NativeFile&, const std::string& from, const std::string& to,
                                          NativeFile&) const {
-    return RenameWithin(handle_, from, to);
-}
-
-std::error_code NativeDirectory::Publish(const NativeFile&, const std::string& from,
-                                         const std::string& to) const {
-#ifdef RENAME_NOREPLACE
-    // A rename that never replaces a file that another save put there meanwhile, and that leaves
-    // no second name behind, as a hard link does when its first name cannot be removed.
-    if (Repeated([&] { return renameat2(handle_, from.c_str(), handle_, to.c_str(), RENAME_NOREPLACE); }) ==
-        0) {
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return LastError();
-    }
-#endif
-    // Where the file system knows no such rename, a hard link never replaces a file either.
-    if (Repeated([&] { return linkat(handle_, from.c_str(), handle_, to.c_str(), 0); }) == 0) {
-        (void)Remove(from);
-        return {};
-    }
-    // Without hard links (a FAT memory stick, say) a rename after a look is the next best thing.
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-        return LastError();
-    }
-    return Has(to) ? std::make_error_code(std::errc::file_exists) : RenameWithin(handle_, from, to);
+    return PosixCall::RenameWithin(handle_, from, to);
 }
 
 std::error_code NativeDirectory::Remove(const std::string& name) const {
     return Repeated([&] { return unlinkat(handle_, name.c_str(), 0); }) == 0 ? std::error_code{}
                                                                              : LastError();
-}
-
-// A directory that the player may write but not read cannot be opened to flush it alone. Flushing
-// a whole file system can take as long as others' unwritten data takes, so the flush has its own
-// handle and, when the deadline comes first, goes on without the save.
-void NativeDirectory::Flush(const NativeFile& placed, NativeFile::Deadline deadline) const {
-    NativeFile opened(Repeated([&] { return openat(handle_, ".", ReadDirectory); }));
-    const bool wholeFileSystem = !opened.IsOpen();
-    if (wholeFileSystem) {
-        opened = NativeFile(fcntl(placed.handle_, F_DUPFD_CLOEXEC, 0));
-    }
-    if (!opened.IsOpen()) {
-        return;
-    }
-    const auto target = std::make_shared<NativeFile>(std::move(opened));
-    CallUntil(deadline, [target, wholeFileSystem] {
-        (void)Repeated([&] { return wholeFileSystem ? syncfs(target->handle_) : fsync(target->handle_); });
-    });
 }

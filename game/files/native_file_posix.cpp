@@ -1,10 +1,10 @@
 #include "native_file.h"
 #include "posix_call.h"
 
+#include <cstdio>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +15,12 @@ namespace PosixCall {
 
 std::error_code Close(int handle) {
     return close(handle) == 0 || errno == EINTR ? std::error_code{} : LastError();
+}
+
+std::error_code RenameWithin(int directory, const std::string& from, const std::string& to) {
+    return Repeated([&] { return renameat(directory, from.c_str(), directory, to.c_str()); }) == 0
+               ? std::error_code{}
+               : LastError();
 }
 
 } // namespace PosixCall
@@ -43,11 +49,6 @@ std::error_code WriteAll(int handle, std::span<const unsigned char> bytes) {
 
 NativeFile::Handle NativeFile::Closed() {
     return -1;
-}
-
-std::error_code NativeFile::TryLock(bool& taken) {
-    taken = Repeated([&] { return flock(handle_, LOCK_EX | LOCK_NB); }) == 0;
-    return taken || errno == EWOULDBLOCK ? std::error_code{} : LastError();
 }
 
 bool NativeFile::HasName() const {

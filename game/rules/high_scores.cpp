@@ -13,8 +13,8 @@ bool IsLevel(std::int32_t level) {
 
 // The entry lands once, even in a table from a file that holds negative points.
 bool InsertEntry(HighScoreTable& table, const HighScoreEntry& entry) {
-    const auto rank =
-        std::ranges::find_if(table, [&](const HighScoreEntry& e) { return e.Points < entry.Points; });
+    const auto rank = std::find_if(table.begin(), table.end(),
+                                   [&](const HighScoreEntry& e) { return e.Points < entry.Points; });
     if (rank == table.end()) {
         return false;
     }

@@ -54,7 +54,8 @@ Contents Serialize(const HighScoreTables& tables) {
     auto out = contents.begin();
     for (const HighScoreTable& table : tables) {
         for (const HighScoreEntry& entry : table) {
-            out = std::ranges::copy(Encode(entry), out).out;
+            const Record record = Encode(entry);
+            out = std::copy(record.begin(), record.end(), out);
         }
     }
     return contents;

@@ -19,7 +19,7 @@ char32_t ToCodePoint(unsigned char byte) {
 }
 
 std::optional<unsigned char> ToByte(char32_t codePoint) {
-    const auto found = std::ranges::find(HighControls, codePoint);
+    const auto found = std::find(HighControls.begin(), HighControls.end(), codePoint);
     if (found != HighControls.end()) {
         return static_cast<unsigned char>(0x80 + (found - HighControls.begin()));
     }
