@@ -21,6 +21,8 @@ windows_path() {
 start_wine() {
     export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     trap 'wineserver -k 2>/dev/null || true' EXIT
+    # The server starts only in an existing prefix folder; a fresh build has none yet.
+    mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot --init >/dev/null 2>&1
     wine_user=$(id -un)
