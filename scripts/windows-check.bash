@@ -29,19 +29,25 @@ start_wine() {
     wine_home="$WINEPREFIX/drive_c/users/$wine_user"
 }
 
+# The folders of Qt's and the compiler's DLLs, as a Windows search path.
+dll_folders() {
+    local folder folders=()
+    for folder in "$qt_prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" \
+        "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"; do
+        folders+=("$(windows_path "$(realpath "$folder")")")
+    done
+    (IFS=';' && echo "${folders[*]}")
+}
+
 # The test suite of the Windows build under Wine, with Qt's and the compiler's DLLs on the search path;
 # prints "N passed, N failed". The window tests run off screen, with the fonts of fonts-liberation2.
 # Wine hands a program none of Linux's QT_ variables; it passes on a WINE-prefixed one as QT_. On a
 # busy machine, Wine rarely keeps a test program from ending after it printed its result: a test
 # that reaches its time limit runs once more, and the check says how many did.
 run_wine_tests() {
-    local folder folders=() log="$build/wine-tests.log"
-    for folder in "$qt_prefix/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")" \
-        "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"; do
-        folders+=("$(windows_path "$(realpath "$folder")")")
-    done
+    local log="$build/wine-tests.log"
     echo "running the tests under Wine" >&2
-    (IFS=';' && cd "$root" && WINEPATH="${folders[*]}" WINEQT_QPA_PLATFORM=offscreen \
+    (cd "$root" && WINEPATH=$(dll_folders) WINEQT_QPA_PLATFORM=offscreen \
         WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/liberation2)" \
         ctest --preset windows-game -j "$(nproc)" --repeat after-timeout:2) >"$log" 2>&1 || true
     local counts timed_out
@@ -143,9 +149,25 @@ play_unpacked() {
     end_on_enter "$game"
 }
 
+# The main window as Qt's UI Automation providers hand it to a screen reader, read on Windows' own
+# window system in the virtual display (tests/windows_uia). Wine 8.0's UI Automation never returns
+# from its first step below the window into Qt's tree, from another program or the game's own, so
+# the program shows the window itself and asks Qt's providers as UI Automation does. Prints what it
+# found.
+read_by_ui_automation() {
+    local log="$build/uia-tests.log"
+    echo "reading the main window through UI Automation" >&2
+    WINEPATH=$(dll_folders) timeout 300 wine "$build/uia_tests.exe" >"$log" 2>&1 || {
+        grep -v '^\[ *\(RUN\|OK\) *\]' "$log" >&2
+        fail "UI Automation did not show the main window as a screen reader needs it; see $log"
+    }
+    sed -n 's/^found: /  /p' "$log" >&2
+}
+
 check_windows_build() {
     start_wine
     run_wine_tests
+    read_by_ui_automation
     check_installer
     play_unpacked
 }
