@@ -45,7 +45,18 @@ TStatusBar::TStatusBar(QWidget* parent)
 
 void TStatusBar::SetPanelText(int index, const QString& text, const QString& spoken) {
     panels_.at(index)->setText(text);
-    panels_[index]->setAccessibleName(spoken);
+    spoken_[index] = spoken;
+    NamePanel(index);
+}
+
+void TStatusBar::NamePanel(int index) {
+    QString name = spoken_[index];
+    const auto caption = std::find_if(panels_.begin(), panels_.end(),
+                                      [&](const QLabel* panel) { return panel->buddy() == panels_[index]; });
+    if (!CaptionByRelation && caption != panels_.end()) {
+        name = (*caption)->text() + u' ' + (name.isEmpty() ? panels_[index]->text() : name).trimmed();
+    }
+    panels_[index]->setAccessibleName(name);
 }
 
 QString TStatusBar::PanelText(int index) const {
@@ -62,6 +73,7 @@ QRect TStatusBar::PanelGeometry(int index) const {
 
 void TStatusBar::LabelPanel(int caption, int panel) {
     panels_.at(caption)->setBuddy(panels_.at(panel));
+    NamePanel(panel);
 }
 
 void TStatusBar::resizeEvent(QResizeEvent*) {

@@ -14,6 +14,14 @@ class TStatusBar : public QWidget {
 
 public:
     static constexpr int PanelCount = 6;
+    // Whether a screen reader learns a figure's caption from the relation between the two. Qt 6.4's
+    // UI Automation on Windows hands it no labelled-by property, so there the caption is read as
+    // part of the figure's name instead.
+#ifdef Q_OS_WIN
+    static constexpr bool CaptionByRelation = false;
+#else
+    static constexpr bool CaptionByRelation = true;
+#endif
 
     explicit TStatusBar(QWidget* parent = nullptr);
 
@@ -30,5 +38,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void NamePanel(int index);
+
     std::array<QLabel*, PanelCount> panels_{};
+    std::array<QString, PanelCount> spoken_{};
 };

@@ -329,20 +329,24 @@ TEST_F(BoardTableTest, saysWhenAChosenLevelCounts) {
 }
 
 // The status bar's mouse hint is read as the keys that preview a group; a preview is read as shown.
+// Where the platform relates no caption to its figure, the caption "Vorschau" is read first.
 TEST_F(BoardTableTest, readsTheKeysForThePreviewInPlaceOfTheMouseHint) {
     Start();
     Play({"2", "111", "1233"});
     QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(
         Find<TStatusBar>("StatusBar1")->findChild<QLabel*>("StatusPanel5"));
+    const auto heard = [](const QString& figure) {
+        return TStatusBar::CaptionByRelation ? figure : "Vorschau " + figure.trimmed();
+    };
     const QString keys = "Menü-Taste oder Umschalt+F10";
-    EXPECT_EQ(preview->text(QAccessible::Name), keys);
+    EXPECT_EQ(preview->text(QAccessible::Name), heard(keys));
     EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
     EnterBoard();
     Key(Qt::Key_Menu);
-    EXPECT_EQ(preview->text(QAccessible::Name), Panel(PreviewPanel));
+    EXPECT_EQ(preview->text(QAccessible::Name), heard(Panel(PreviewPanel)));
     EXPECT_NE(Panel(PreviewPanel), " Rechte Maustaste");
     Key(Qt::Key_Space);
-    EXPECT_EQ(preview->text(QAccessible::Name), keys);
+    EXPECT_EQ(preview->text(QAccessible::Name), heard(keys));
     EXPECT_EQ(Panel(PreviewPanel), " Rechte Maustaste");
 }
 

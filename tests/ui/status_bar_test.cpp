@@ -44,6 +44,13 @@ TEST(StatusBar, laysOutSixFixedPanelsAcrossTheBar) {
     }
 }
 
+// A figure's name as a screen reader reads it: where the platform relates no caption to it, the
+// caption is part of it.
+QString Heard(int caption, const QString& figure) {
+    return TStatusBar::CaptionByRelation ? figure
+                                         : QStringLiteral("Caption%1 ").arg(caption) + figure.trimmed();
+}
+
 // A screen reader reads each figure once, named by its caption, which it does not read again alone;
 // a panel reads its spoken text where one is given, and its shown text again once it is not.
 TEST(StatusBar, readsEachFigureOnceWithItsCaption) {
@@ -64,11 +71,11 @@ TEST(StatusBar, readsEachFigureOnceWithItsCaption) {
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Caption%1").arg(2 * figure));
     }
-    EXPECT_EQ(reading->child(0)->text(QAccessible::Name), "0");
+    EXPECT_EQ(reading->child(0)->text(QAccessible::Name), Heard(0, "0"));
     EXPECT_EQ(bar.PanelText(5), " Rechte Maustaste");
-    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), "Menü-Taste oder Umschalt+F10");
+    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), Heard(4, "Menü-Taste oder Umschalt+F10"));
     bar.SetPanelText(5, "3 Felder");
-    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), "3 Felder");
+    EXPECT_EQ(reading->child(2)->text(QAccessible::Name), Heard(4, "3 Felder"));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
         return std::find_if(elements_.begin(), elements_.end(), same)->Node;
     }
 
-    // The status bar's figures, in their order: the score, the tiles left, the hint.
+    // The status bar's figures, in their order: the score, the tiles left, the preview.
     std::vector<std::string> Figures() const {
         const auto bar = std::find_if(elements_.begin(), elements_.end(),
                                       [](const Element& e) { return e.Type == Uia::StatusBarType; });
@@ -149,23 +149,27 @@ TEST_F(UiaTree, NamesTheSidePanelsButtonsAndLevelOptions) {
           "with \"leicht\", \"normal\", \"schwer\"");
 }
 
-// Every tile of the board has one partner: a click removes 2 tiles and scores 4 points.
+// Each figure is named with its caption, since Qt's UI Automation hands a screen reader no
+// relation between the two. Every tile of the board has one partner: a click removes 2 tiles and scores 4
+// points.
 TEST_F(UiaTree, StatusBarReadsTheFiguresAfterAMove) {
-    ASSERT_EQ(Figures(), (std::vector<std::string>{"0", "240", "Menü-Taste oder Umschalt+F10"}));
+    const std::vector<std::string> before = Figures();
+    ASSERT_EQ(before, (std::vector<std::string>{"Punkte 0", "Restfelder 240",
+                                                "Vorschau Menü-Taste oder Umschalt+F10"}));
     Click(BottomLeft);
     std::vector<std::string> figures;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             elements_ = Read(*root_);
             figures = Figures();
-            return figures.at(1) != "240";
+            return figures.at(1) != before[1];
         },
         StateWaitBound))
         << "the tiles left still read 240";
-    EXPECT_EQ(figures.at(0), "4");
-    EXPECT_EQ(figures.at(1), "238");
-    Found("after a move of 2 tiles the status bar reads " + figures[0] + " and " + figures[1] +
-          ", 0 and 240 before");
+    EXPECT_EQ(figures.at(0), "Punkte 4");
+    EXPECT_EQ(figures.at(1), "Restfelder 238");
+    Found("after a move of 2 tiles the status bar reads \"" + figures[0] + "\" and \"" + figures[1] +
+          "\", \"" + before[0] + "\" and \"" + before[1] + "\" before");
 }
 
 } // namespace
