@@ -60,12 +60,13 @@ void RemoveLeftover(const NativeDirectory& directory, const std::string& leftove
     }
 }
 
-// Tries `first`, then random names while something has the name tried, as long as the budget lasts.
+// Tries the leftover's name, then random names while something has the name tried, as long as the
+// budget lasts; Busy when none can be had.
 NativeFile CreateTemporary(const NativeDirectory& directory, const std::string& name, Budget& budget,
                            NativeDirectory::Visibility visibility, std::string& temporary,
                            std::error_code& error) {
-    error = Busy;
     if (temporaryTakenAway && directory.OthersMayMoveNames()) {
+        error = Busy;
         return {};
     }
     for (temporary = LeftoverName(name); budget.names > 0; temporary = TemporaryName(name)) {
