@@ -13,14 +13,6 @@
 
 namespace {
 
-// A desktop's window manager makes a window active as it opens, and the one below active again as
-// it closes, and the keys go to the active one; a page has none, and its windows do both themselves.
-#ifdef Q_OS_WASM
-constexpr bool PageActivatesNoWindow = true;
-#else
-constexpr bool PageActivatesNoWindow = false;
-#endif
-
 class WindowPlacement : public QObject {
 public:
     explicit WindowPlacement(QWidget* window)
@@ -48,7 +40,6 @@ public:
             break;
         case QEvent::Paint:
             AdjustToFrame();
-            ActivateOnce();
             break;
         default:
             break;
@@ -59,7 +50,6 @@ public:
 private:
     // The show event comes before the window system shows the window, so it opens in place.
     void Shown() {
-        activating_ = PageActivatesNoWindow;
         if (lastPosition_) {
             window_->move(*lastPosition_);
             return;
@@ -77,32 +67,10 @@ private:
         }
     }
 
-    // By the first paint the window that was active before is active again, and the window takes
-    // the keys from it.
-    void ActivateOnce() {
-        if (activating_) {
-            activating_ = false;
-            window_->activateWindow();
-        }
-    }
-
     // Kept from the hide event, before the window manager lets go of the window and its frame.
     void Hidden() {
         awaitingFrame_ = false;
         lastPosition_ = FramePosition();
-        if (PageActivatesNoWindow) {
-            ActivateBelow();
-        }
-    }
-
-    // The game opens one window over another, so the one left open is the one below.
-    void ActivateBelow() const {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != window_ && window->isVisible()) {
-                window->activateWindow();
-                return;
-            }
-        }
     }
 
     // Asked of the native window: the widget keeps the frame it last saw, until its next move.
@@ -128,11 +96,72 @@ private:
     QWidget* window_;
     std::optional<QPoint> lastPosition_;
     bool awaitingFrame_ = false;
+};
+
+#ifdef Q_OS_WASM
+// A desktop's window manager makes a window active as it opens, and the one below active again as
+// it closes, and the keys go to the active one; a page has none, so there each window does both.
+class PageActivation : public QObject {
+public:
+    explicit PageActivation(QWidget* window)
+        : QObject(window)
+        , window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_)
+            return false;
+        const bool ours = !event->spontaneous();
+        switch (event->type()) {
+        case QEvent::Show:
+            if (ours)
+                activating_ = true;
+            break;
+        case QEvent::Paint:
+            ActivateOnce();
+            break;
+        case QEvent::Hide:
+            if (ours)
+                ActivateBelow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // By the first paint the window that was active before is active again, and the window takes
+    // the keys from it.
+    void ActivateOnce() {
+        if (activating_) {
+            activating_ = false;
+            window_->activateWindow();
+        }
+    }
+
+    // The game opens one window over another, so the one left open is the one below.
+    void ActivateBelow() const {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != window_ && window->isVisible()) {
+                window->activateWindow();
+                return;
+            }
+        }
+    }
+
+    QWidget* window_;
     bool activating_ = false;
 };
+#endif
 
 } // namespace
 
 void KeepWindowPlacement(QWidget* window) {
+    // Made first, so that its filter, called after the placement's, sees the window in place.
+#ifdef Q_OS_WASM
+    new PageActivation(window);
+#endif
     new WindowPlacement(window);
 }
