@@ -13,9 +13,11 @@
 
 namespace {
 
-class WindowPlacement : public QObject {
+// Sees the events of one window as long as it lives. The window system's own showing and hiding, as
+// in minimising, is left out: only the program's own open and close a window.
+class WindowWatcher : public QObject {
 public:
-    explicit WindowPlacement(QWidget* window)
+    explicit WindowWatcher(QWidget* window)
         : QObject(window)
         , window_(window) {
         window->installEventFilter(this);
@@ -24,7 +26,6 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_)
             return false;
-        // The window system's own showing and hiding, as in minimising, leaves the window in place.
         const bool ours = !event->spontaneous();
         switch (event->type()) {
         case QEvent::Show:
@@ -36,10 +37,10 @@ public:
                 Hidden();
             break;
         case QEvent::Move:
-            AdjustToFrame();
+            Moved();
             break;
         case QEvent::Paint:
-            AdjustToFrame();
+            Painted();
             break;
         default:
             break;
@@ -47,9 +48,22 @@ public:
         return false;
     }
 
+protected:
+    virtual void Shown() {}
+    virtual void Hidden() {}
+    virtual void Moved() {}
+    virtual void Painted() {}
+
+    QWidget* window_;
+};
+
+class WindowPlacement : public WindowWatcher {
+public:
+    using WindowWatcher::WindowWatcher;
+
 private:
     // The show event comes before the window system shows the window, so it opens in place.
-    void Shown() {
+    void Shown() override {
         if (lastPosition_) {
             window_->move(*lastPosition_);
             return;
@@ -57,6 +71,9 @@ private:
         Centre();
         awaitingFrame_ = !FrameKnown();
     }
+
+    void Moved() override { AdjustToFrame(); }
+    void Painted() override { AdjustToFrame(); }
 
     // A window manager reports the frame once it has framed the window, by the time the window is
     // first painted or moved.
@@ -68,7 +85,7 @@ private:
     }
 
     // Kept from the hide event, before the window manager lets go of the window and its frame.
-    void Hidden() {
+    void Hidden() override {
         awaitingFrame_ = false;
         lastPosition_ = FramePosition();
     }
@@ -93,7 +110,6 @@ private:
         window_->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame, area).topLeft());
     }
 
-    QWidget* window_;
     std::optional<QPoint> lastPosition_;
     bool awaitingFrame_ = false;
 };
@@ -101,40 +117,16 @@ private:
 #ifdef Q_OS_WASM
 // A desktop's window manager makes a window active as it opens, and the one below active again as
 // it closes, and the keys go to the active one; a page has none, so there each window does both.
-class PageActivation : public QObject {
+class PageActivation : public WindowWatcher {
 public:
-    explicit PageActivation(QWidget* window)
-        : QObject(window)
-        , window_(window) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_)
-            return false;
-        const bool ours = !event->spontaneous();
-        switch (event->type()) {
-        case QEvent::Show:
-            if (ours)
-                activating_ = true;
-            break;
-        case QEvent::Paint:
-            ActivateOnce();
-            break;
-        case QEvent::Hide:
-            if (ours)
-                ActivateBelow();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
+    using WindowWatcher::WindowWatcher;
 
 private:
+    void Shown() override { activating_ = true; }
+
     // By the first paint the window that was active before is active again, and the window takes
     // the keys from it.
-    void ActivateOnce() {
+    void Painted() override {
         if (activating_) {
             activating_ = false;
             window_->activateWindow();
@@ -142,7 +134,7 @@ private:
     }
 
     // The game opens one window over another, so the one left open is the one below.
-    void ActivateBelow() const {
+    void Hidden() override {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window != window_ && window->isVisible()) {
                 window->activateWindow();
@@ -151,7 +143,6 @@ private:
         }
     }
 
-    QWidget* window_;
     bool activating_ = false;
 };
 #endif
