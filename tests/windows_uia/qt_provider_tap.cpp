@@ -63,6 +63,13 @@ void TapQtProviders() {
     VirtualProtect(slot, sizeof *slot, protection, &protection);
 }
 
+namespace {
+
+// Laid as the program loads, before the window tests' main makes the application object.
+const bool tapped = (TapQtProviders(), true);
+
+} // namespace
+
 Microsoft::WRL::ComPtr<IRawElementProviderSimple> RootProvider(HWND window) {
     handedOver.Reset();
     SendMessageW(window, WM_GETOBJECT, 0, UiaRootObjectId);

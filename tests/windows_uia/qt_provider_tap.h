@@ -12,8 +12,8 @@
 //
 // Qt gives it away only as an argument of UiaReturnRawElementProvider, whose address its GUI
 // library looks up by name. TapQtProviders() sees that lookup and puts a call of its own in
-// between, which keeps the provider and passes it on; it must run before Qt first resolves UI
-// Automation, that is before the application object is made.
+// between, which keeps the provider and passes it on. Linking qt_provider_tap.cpp lays it as the
+// program loads, before Qt first resolves UI Automation.
 void TapQtProviders();
 
 // Asks `window` for its UI Automation root as UI Automation does, by WM_GETOBJECT, and returns

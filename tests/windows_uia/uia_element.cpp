@@ -53,12 +53,6 @@ int UiaElement::ControlType() const {
     return type.value.vt == VT_I4 ? type.value.lVal : 0;
 }
 
-RECT UiaElement::Bounds() const {
-    UiaRect rect{};
-    Check(Fragment()->get_BoundingRectangle(&rect), "get_BoundingRectangle");
-    return RECT{LONG(rect.left), LONG(rect.top), LONG(rect.left + rect.width), LONG(rect.top + rect.height)};
-}
-
 ComPtr<IRawElementProviderFragment> UiaElement::Fragment() const {
     ComPtr<IRawElementProviderFragment> fragment;
     Check(provider_.As(&fragment), "QueryInterface(IRawElementProviderFragment)");

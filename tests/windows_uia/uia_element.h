@@ -24,8 +24,6 @@ public:
 
     std::wstring Name() const;
     int ControlType() const;
-    // In screen coordinates.
-    RECT Bounds() const;
     // In the order of the tree; `depth` 1 gives the children, -1 every level.
     std::vector<UiaElement> Descendants(int depth = -1) const;
 
@@ -41,15 +39,3 @@ private:
 
     Microsoft::WRL::ComPtr<IRawElementProviderSimple> provider_;
 };
-
-// The identifiers of the control types the checks ask for.
-namespace Uia {
-inline constexpr int ButtonType = 50000;
-inline constexpr int RadioButtonType = 50013;
-inline constexpr int StatusBarType = 50017;
-inline constexpr int TextType = 50020;
-inline constexpr int GroupType = 50026;
-inline constexpr int DataItemType = 50029;
-inline constexpr int WindowType = 50032;
-inline constexpr int TableType = 50036;
-} // namespace Uia

@@ -84,7 +84,7 @@ protected:
     // The status bar's figures, in their order: the score, the tiles left, the preview.
     std::vector<std::string> Figures() const {
         const auto bar = std::find_if(elements_.begin(), elements_.end(),
-                                      [](const Element& e) { return e.Type == Uia::StatusBarType; });
+                                      [](const Element& e) { return e.Type == UIA_StatusBarControlTypeId; });
         if (bar == elements_.end()) {
             throw std::runtime_error("no status bar");
         }
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(UiaTree, NamesTheMainWindowByItsTitle) {
     EXPECT_EQ(Narrow(root_->Name()), "Zorbel " ZORBEL_VERSION);
-    EXPECT_EQ(root_->ControlType(), Uia::WindowType);
+    EXPECT_EQ(root_->ControlType(), UIA_WindowControlTypeId);
     Found("the main window \"Zorbel " ZORBEL_VERSION "\", a window");
 }
 
@@ -116,7 +116,7 @@ TEST_F(UiaTree, NamesTheMainWindowByItsTitle) {
 // cells, as children in reading order and as the grid's items alike, are named by their colours.
 TEST_F(UiaTree, ShowsTheBoardAsAGridOfNamedCells) {
     const std::vector<std::string> rows = PairedBoard();
-    const UiaElement& board = Find("Spielfeld", Uia::TableType);
+    const UiaElement& board = Find("Spielfeld", UIA_TableControlTypeId);
     const std::vector<Element> cells = Read(board, 1);
     ASSERT_EQ(cells.size(), size_t(Grid::CellCount));
     ASSERT_EQ(board.GridRows(), Grid::Rows);
@@ -125,7 +125,7 @@ TEST_F(UiaTree, ShowsTheBoardAsAGridOfNamedCells) {
         const int row = Grid::Row(n);
         const int column = Grid::Column(n);
         const std::string color = ColorNames[rows[row][column] - '0'];
-        EXPECT_EQ(cells[n - 1].Type, Uia::DataItemType) << "cell " << n;
+        EXPECT_EQ(cells[n - 1].Type, UIA_DataItemControlTypeId) << "cell " << n;
         EXPECT_EQ(cells[n - 1].Name, color) << "cell " << n;
         EXPECT_EQ(Narrow(board.GridItem(row, column).Name()), color)
             << "row " << row << ", column " << column;
@@ -137,11 +137,11 @@ TEST_F(UiaTree, ShowsTheBoardAsAGridOfNamedCells) {
 
 TEST_F(UiaTree, NamesTheSidePanelsButtonsAndLevelOptions) {
     for (const char* name : {"Neues Spiel", "Bestenliste", "Info", "Beenden"}) {
-        Find(name, Uia::ButtonType);
+        Find(name, UIA_ButtonControlTypeId);
     }
     std::vector<std::string> options;
-    for (const Element& option : Read(Find("Level", Uia::GroupType), 1)) {
-        EXPECT_EQ(option.Type, Uia::RadioButtonType) << option.Name;
+    for (const Element& option : Read(Find("Level", UIA_GroupControlTypeId), 1)) {
+        EXPECT_EQ(option.Type, UIA_RadioButtonControlTypeId) << option.Name;
         options.push_back(option.Name);
     }
     EXPECT_EQ(options, (std::vector<std::string>{"leicht", "normal", "schwer"}));
