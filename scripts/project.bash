@@ -13,6 +13,8 @@ package_packages=("${game_packages[@]}" debhelper libgtest-dev fonts-liberation)
 # The release check of scripts/check-piuparts: the package installed, removed and purged in a clean
 # Debian chroot.
 piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
+# The release check of scripts/check-debian13: the tests run on a Debian 13 system mmdebstrap makes.
+debian13_packages=(mmdebstrap)
 # A whole game played through the accessibility bus, as a screen reader user would.
 screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 # A whole game played by ear with Debian's screen reader, Orca, under a window manager, its speech
@@ -101,6 +103,19 @@ install_packages() {
     echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
     as_root apt-get update -qq &&
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The address of the Debian archive this system's apt takes the packages labelled LABEL from
+# ("Debian", or "Debian-Security"), to make a Debian system from; fails, saying so, where it has none.
+debian_mirror() {
+    local mirror
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Origin: Debian' "Label: $1" |
+        awk 'NR == 1')
+    [ -n "$mirror" ] || {
+        echo "${0##*/}: the system's apt sources name no $1 mirror to make a Debian system from" >&2
+        return 1
+    }
+    echo "$mirror"
 }
 
 # Generates the locale named, such as de_DE.UTF-8, where the system lacks it, with sudo when not
