@@ -109,6 +109,7 @@ install_packages() {
 # ("Debian", or "Debian-Security"), to make a Debian system from; fails, saying so, where it has none.
 debian_mirror() {
     local mirror
+    # shellcheck disable=SC2016 # a field of apt's, which apt expands
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Origin: Debian' "Label: $1" |
         awk 'NR == 1')
     [ -n "$mirror" ] || {
