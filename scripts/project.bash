@@ -24,9 +24,10 @@ orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-d
     speech-dispatcher-audio-plugins libao4 openbox locales)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
 # Wayland compositor), the sanitizers and the fuzzer; newuidmap (uidmap) gives an ordinary account's
-# run of the tests that play two users a user namespace with its subordinate users.
+# run of the tests that play two users a user namespace with its subordinate users, and setfacl (acl)
+# gives a folder of theirs an access list.
 test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}" libgtest-dev libgmock-dev
-    uidmap libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
+    uidmap acl libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
     libclang-rt-14-dev)
 
 # Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's

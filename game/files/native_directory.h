@@ -53,7 +53,9 @@ public:
     // since nothing else can have been renamed into its place.
     bool MayRewriteInPlace(const std::string& name, const NativeFile& file) const;
     // Whether others may rename the player's files here: the directory is another user's, or
-    // others may write it without the sticky bit. Windows' access lists are not looked at.
+    // others may write it without the sticky bit; a group's write counts where the group is not
+    // the player's private one, or an access list may name others. Windows' access lists are not
+    // looked at.
     bool OthersMayMoveNames() const;
     // The number that tells the player from other users of the machine.
     static unsigned PlayerNumber();

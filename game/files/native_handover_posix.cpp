@@ -1,5 +1,6 @@
 #include "bounded_call.h"
 #include "native_directory.h"
+#include "player_group_posix.h"
 #include "posix_call.h"
 
 #include <cstdio>
@@ -30,14 +31,22 @@ std::error_code NativeFile::TryLock(bool& taken) {
     return taken || errno == EWOULDBLOCK ? std::error_code{} : LastError();
 }
 
-// A directory that another user owns, or that others may write without the sticky bit.
+// A directory that another user owns, or that others may write without the sticky bit. The write
+// of a group whose only member is the player is the player's own, unless an access list hides
+// others' entries behind the group's permissions.
 bool NativeDirectory::OthersMayMoveNames() const {
     struct stat status {};
     if (fstat(handle_, &status) != 0) {
         return true;
     }
-    const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !PosixCall::IsPlayerOrAdministrator(status.st_uid) || (othersWrite && (status.st_mode & S_ISVTX) == 0);
+    if (!PosixCall::IsPlayerOrAdministrator(status.st_uid)) {
+        return true;
+    }
+    if ((status.st_mode & S_ISVTX) != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+        return false;
+    }
+    return (status.st_mode & S_IWOTH) != 0 || !PlayerGroup::IsPlayersOwn(status.st_gid) ||
+           PlayerGroup::MayHaveAccessList(handle_);
 }
 
 std::error_code NativeDirectory::Publish(const NativeFile&, const std::string& from,

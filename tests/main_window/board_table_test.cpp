@@ -28,7 +28,7 @@ class BoardTableTest : public MainWindowFixture {
 protected:
     void Start(std::optional<bool> symbols = std::nullopt) {
         MainWindowFixture::Start(symbols);
-        QApplication::setActiveWindow(form1_.get());
+        Activate();
         table_ = QAccessible::queryAccessibleInterface(Find<QWidget>("Panel1"));
         ASSERT_NE(table_, nullptr);
         ASSERT_NE(table_->tableInterface(), nullptr);

@@ -40,7 +40,7 @@ class KeyboardPlayTest : public MainWindowFixture {
 protected:
     void Start() {
         MainWindowFixture::Start();
-        QApplication::setActiveWindow(form1_.get());
+        Activate();
     }
 
     void Keys(const std::vector<Step>& steps) {

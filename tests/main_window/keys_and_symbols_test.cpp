@@ -28,7 +28,7 @@ protected:
 
     void Start(std::optional<bool> symbols = std::nullopt) {
         MainWindowFixture::Start(symbols);
-        QApplication::setActiveWindow(form1_.get());
+        Activate();
     }
 
     int CursorCell() const { return form1_->findChild<TTileCursor*>()->Cell(); }
@@ -116,7 +116,7 @@ TEST_F(KeysAndSymbolsTest, answersTheUsualShortcuts) {
         EXPECT_TRUE(help.contains(QString::fromUtf8(key))) << key;
     }
 
-    QApplication::setActiveWindow(form1_.get());
+    Activate();
     Key(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("Panel1"));
     Key(Qt::Key_Q, Qt::ControlModifier);

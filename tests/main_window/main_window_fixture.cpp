@@ -24,6 +24,11 @@ void MainWindowFixture::Start(std::optional<bool> symbols) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get(), StateWaitBound));
 }
 
+void MainWindowFixture::Activate() const {
+    form1_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get(), StateWaitBound));
+}
+
 void MainWindowFixture::Play(const std::vector<std::string>& rows, int level) {
     form1_->State().Deal(level);
     SetBoard(form1_->State(), rows);

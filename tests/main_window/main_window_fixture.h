@@ -33,6 +33,8 @@ protected:
 
     // symbols: as the command line's --symbols or --no-symbols, when given.
     void Start(std::optional<bool> symbols = std::nullopt);
+    // Makes the main window the active one, as a click on its title would, and waits until it is.
+    void Activate() const;
     // A settled board of the given rows at the given level, shown in the tiles.
     void Play(const std::vector<std::string>& rows, int level = 2);
 

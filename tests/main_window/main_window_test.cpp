@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, refreshPaintsTheChangedTilesOneByOne) {
 TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         Start();
-        QApplication::setActiveWindow(form1_.get());
+        Activate();
         EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Button1"));
         QTest::keyClick(form1_->windowHandle(), key);
         EXPECT_FALSE(form1_->isVisible()) << QTest::toString(key);
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
 
 TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevelAndThenTheBoard) {
     Start();
-    QApplication::setActiveWindow(form1_.get());
+    Activate();
     const char* order[] = {"Button2", "RadioButton2", "Button3", "Button4", "Panel1", "Button1"};
     for (const char* name : order) {
         QTest::keyClick(form1_->windowHandle(), Qt::Key_Tab);
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, tabsThroughTheSidePanelStoppingOnlyAtTheChosenLevelAndThe
 // The chosen level is the one option that takes a turn in the tab order.
 TEST_F(MainWindowTest, tabsToTheLevelChosenLast) {
     Start();
-    QApplication::setActiveWindow(form1_.get());
+    Activate();
     QTest::mouseClick(Find<QRadioButton>("RadioButton3"), Qt::LeftButton);
     Find<QWidget>("Button1")->setFocus();
     for (const char* name : {"Button2", "RadioButton3", "Button3", "Button4"}) {

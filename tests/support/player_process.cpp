@@ -26,9 +26,11 @@ bool Become(uid_t user, gid_t group) {
     return setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(user) == 0 && geteuid() == user;
 }
 
-[[noreturn]] void RunChild(int output, const std::function<std::string()>& check) {
-    const std::string report =
-        PlayerProcess::BecomePlayer() ? check() : "could not drop to the unprivileged user";
+[[noreturn]] void RunChild(int output, const std::function<std::string()>& check,
+                           const std::function<bool()>& prepare) {
+    const std::string report = !prepare()                      ? "could not prepare the player's process"
+                               : PlayerProcess::BecomePlayer() ? check()
+                                                               : "could not drop to the unprivileged user";
     for (std::size_t done = 0; done < report.size();) {
         const ssize_t written = write(output, report.data() + done, report.size() - done);
         if (written <= 0) {
@@ -133,7 +135,7 @@ void RunAgainAsRootOfUserNamespace(char** argv) {
     std::fprintf(stderr, "%s\n", NeedsRootRights);
 }
 
-std::string Run(const std::function<std::string()>& check) {
+std::string Run(const std::function<std::string()>& check, const std::function<bool()>& prepare) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) {
         return "no pipe";
@@ -141,7 +143,7 @@ std::string Run(const std::function<std::string()>& check) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        RunChild(pipe_ends[1], check);
+        RunChild(pipe_ends[1], check, prepare);
     }
     close(pipe_ends[1]);
     std::string report;

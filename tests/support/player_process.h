@@ -21,8 +21,10 @@ private:
 };
 
 // Runs `check` in a child process as the player and returns what it reported: empty when every
-// expectation held, otherwise the broken ones.
-std::string Run(const std::function<std::string()>& check);
+// expectation held, otherwise the broken ones. `prepare` runs in the child first, with the test's
+// own rights, and stops it where it fails.
+std::string Run(
+    const std::function<std::string()>& check, const std::function<bool()>& prepare = [] { return true; });
 
 // Makes the calling process, a child the test forked, the player's. False when that failed.
 bool BecomePlayer();
