@@ -1,5 +1,7 @@
 #include "accessible_roles.h"
 
+#include "accessible_text.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -10,6 +12,7 @@ namespace {
 // The properties that carry the choices of ExposeAs and ExposeOptionGroup to the factory.
 constexpr const char* RoleProperty = "zorbelAccessibleRole";
 constexpr const char* GroupProperty = "zorbelAccessibleGroup";
+constexpr const char* TextProperty = "zorbelAccessibleText";
 
 QGroupBox* GroupOf(const QObject* object) {
     return object->property(GroupProperty).value<QGroupBox*>();
@@ -41,7 +44,16 @@ bool IsCaption(const QWidget* widget) {
 class TAccessibleWidget : public QAccessibleWidget {
 public:
     TAccessibleWidget(QWidget* widget, QAccessible::Role role)
-        : QAccessibleWidget(widget, role) {}
+        : QAccessibleWidget(widget, role)
+        , text_([widget] { return widget->property(TextProperty).toString(); }) {}
+
+    // Only a widget given a text has a text interface.
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && widget()->property(TextProperty).isValid()) {
+            return static_cast<QAccessibleTextInterface*>(&text_);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     // A group frame is named by its title.
     QString text(QAccessible::Text t) const override {
@@ -80,6 +92,8 @@ private:
         }
         return children;
     }
+
+    TAccessibleText text_;
 };
 
 // An option that a group frame holds: named by its text, checked or not, inside the frame.
@@ -151,6 +165,10 @@ void SetProperty(QWidget* widget, const char* name, const QVariant& value) {
 
 void ExposeAs(QWidget* widget, QAccessible::Role role) {
     SetProperty(widget, RoleProperty, QVariant::fromValue(role));
+}
+
+void SetAccessibleText(QWidget* widget, const QString& text) {
+    widget->setProperty(TextProperty, text);
 }
 
 void ExposeOptionGroup(QGroupBox* group, const QList<QAbstractButton*>& options) {

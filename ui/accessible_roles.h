@@ -16,6 +16,11 @@ class QWidget;
 // its own.
 void ExposeAs(QWidget* widget, QAccessible::Role role);
 
+// A widget exposed by ExposeAs also offers `text` through a text interface, where a screen reader
+// reads the widget's text and not its name: Orca 48 reads a label in a status bar only so. The text
+// may change while the widget is shown.
+void SetAccessibleText(QWidget* widget, const QString& text);
+
 // A screen reader finds the options inside the group frame, which names them as a group, although
 // they are children of the frame's parent; that parent no longer lists them. Each option's
 // description tells its place among them ("2 von 3"), followed by its accessible description.

@@ -1,5 +1,7 @@
 #include "status_bar.h"
 
+#include "accessible_roles.h"
+
 #include <QFrame>
 #include <QLabel>
 
@@ -50,13 +52,13 @@ void TStatusBar::SetPanelText(int index, const QString& text, const QString& spo
 }
 
 void TStatusBar::NamePanel(int index) {
-    QString name = spoken_[index];
+    QLabel* panel = panels_[index];
+    const QString read = (spoken_[index].isEmpty() ? panel->text() : spoken_[index]).trimmed();
     const auto caption = std::find_if(panels_.begin(), panels_.end(),
-                                      [&](const QLabel* panel) { return panel->buddy() == panels_[index]; });
-    if (!CaptionByRelation && caption != panels_.end()) {
-        name = (*caption)->text() + u' ' + (name.isEmpty() ? panels_[index]->text() : name).trimmed();
-    }
-    panels_[index]->setAccessibleName(name);
+                                      [&](const QLabel* other) { return other->buddy() == panel; });
+    const bool captioned = !CaptionByRelation && caption != panels_.end();
+    panel->setAccessibleName(captioned ? (*caption)->text() + u' ' + read : read);
+    SetAccessibleText(panel, read);
 }
 
 QString TStatusBar::PanelText(int index) const {
@@ -73,6 +75,7 @@ QRect TStatusBar::PanelGeometry(int index) const {
 
 void TStatusBar::LabelPanel(int caption, int panel) {
     panels_.at(caption)->setBuddy(panels_.at(panel));
+    ExposeAs(panels_[panel], QAccessible::StaticText);
     NamePanel(panel);
 }
 

@@ -31,7 +31,8 @@ public:
     QString PanelText(int index) const;
     QRect PanelGeometry(int index) const;
     // A screen reader names the figure in `panel` by the text of `caption`, and reads the caption only
-    // with it.
+    // with it; the figure's text interface holds what it is read as, for a screen reader that reads
+    // a label by its text.
     void LabelPanel(int caption, int panel);
 
 protected:

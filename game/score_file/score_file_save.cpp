@@ -94,11 +94,11 @@ std::error_code WriteBeside(const NativeDirectory& directory, const std::string&
     }
     if (!error) {
         directory.Flush(fresh, deadline);
+    } else if (directory.Holds(temporary, fresh)) {
+        (void)directory.Remove(temporary);
     } else if (error == std::errc::no_such_file_or_directory && fresh.HasName()) {
         temporaryTakenAway = true;
         return TakenAway;
-    } else if (directory.Holds(temporary, fresh)) {
-        (void)directory.Remove(temporary);
     }
     return error;
 }

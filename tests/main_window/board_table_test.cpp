@@ -328,7 +328,8 @@ TEST_F(BoardTableTest, saysWhenAChosenLevelCounts) {
     EXPECT_EQ(description("RadioButton3"), "3 von 3") << "the game's own level again";
 }
 
-// The status bar's mouse hint is read as the keys that preview a group; a preview is read as shown.
+// The status bar's mouse hint is read as the keys that preview a group; a preview is read as shown,
+// without the spaces that keep it off the panel's edge.
 // Where the platform relates no caption to its figure, the caption "Vorschau" is read first.
 TEST_F(BoardTableTest, readsTheKeysForThePreviewInPlaceOfTheMouseHint) {
     Start();
@@ -336,7 +337,7 @@ TEST_F(BoardTableTest, readsTheKeysForThePreviewInPlaceOfTheMouseHint) {
     QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(
         Find<TStatusBar>("StatusBar1")->findChild<QLabel*>("StatusPanel5"));
     const auto heard = [](const QString& figure) {
-        return TStatusBar::CaptionByRelation ? figure : "Vorschau " + figure.trimmed();
+        return TStatusBar::CaptionByRelation ? figure.trimmed() : "Vorschau " + figure.trimmed();
     };
     const QString keys = "Menü-Taste oder Umschalt+F10";
     EXPECT_EQ(preview->text(QAccessible::Name), heard(keys));

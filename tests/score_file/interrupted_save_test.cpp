@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -50,9 +53,25 @@ struct Outcome {
     int changed = 0;
 };
 
-// Kills land anywhere from before the first save to a few saves into the child's run; after each
-// the file must be the old table or the new one, whole. Where the kills land depends on how busy the
-// machine is, so how many landed where is only recorded.
+// Reads what the watch has to say, without waiting.
+void Drain(int watch) {
+    std::array<char, 4096> events;
+    while (read(watch, events.data(), events.size()) > 0) {
+    }
+}
+
+// Waits until something in the working directory is made or written, as the child's save does
+// first: on a busy machine the child may take long to start, and a random delay alone would land
+// most kills before any save.
+void AwaitAChange(int watch) {
+    pollfd changed{watch, POLLIN, 0};
+    (void)poll(&changed, 1, 10000);
+    Drain(watch);
+}
+
+// Kills land anywhere from before the first save to a few saves into the child's run, every other
+// one only once the child's save has begun; after each the file must be the old table or the new
+// one, whole.
 Outcome KillSavesAtRandomMoments() {
     const HighScoreTables tables[] = {Filled("Anton", 100), Filled("Berta Bäcker", -7)};
     const auto started = Clock::now();
@@ -66,12 +85,18 @@ Outcome KillSavesAtRandomMoments() {
     std::uniform_int_distribution<Clock::rep> delay(0, (4 * saveTime).count());
     Outcome outcome;
     int onDisk = 0;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(inotify_add_watch(watch, ".", IN_CREATE | IN_MODIFY), 0);
     for (int round = 0; round < 250; ++round) {
+        Drain(watch);
         const pid_t child = fork();
         if (child == 0) {
             SaveForever(tables[1 - onDisk], tables[onDisk]);
         }
         EXPECT_NE(child, -1);
+        if (round % 2 == 1) {
+            AwaitAChange(watch);
+        }
         std::this_thread::sleep_for(Clock::duration(delay(random)));
         EXPECT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -90,6 +115,7 @@ Outcome KillSavesAtRandomMoments() {
         outcome.changed += (found - whole) != onDisk;
         onDisk = static_cast<int>(found - whole);
     }
+    close(watch);
     return outcome;
 }
 
@@ -101,6 +127,8 @@ TEST(InterruptedSave, leavesTheOldOrTheNewFileWholeWhereverTheSaveIsKilled) {
     ScratchDirectory directory;
     PlayerProcess::GiveToPlayer(".");
     const Outcome outcome = KillSavesAtRandomMoments();
+    EXPECT_GT(outcome.killedInASave, 0) << "no kill landed between a new file and its rename";
+    EXPECT_GT(outcome.changed, 0) << "no kill landed after a completed save";
     RecordProperty("KilledInASave", outcome.killedInASave);
     RecordProperty("KilledAfterACompletedSave", outcome.changed);
 }

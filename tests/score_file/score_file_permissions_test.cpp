@@ -12,6 +12,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace TestFiles;
@@ -107,6 +109,46 @@ TEST_F(ScoreFilePermissions, aWritableFileInADirectoryThePlayerCannotWriteIsRewr
     EXPECT_EQ(Read("scores.dat"), Saved(expected));
     EXPECT_EQ(StatusOf("scores.dat").st_ino, before) << "the same file, rewritten";
     EXPECT_EQ(Listing(), std::vector<std::string>{"scores.dat"});
+}
+
+// Only the player's own file, with no other name, is rewritten in place: another user's, though
+// anyone may write it, or a file with a second name may be another file that was named so.
+TEST_F(ScoreFilePermissions, aFileInADirectoryThePlayerCannotWriteIsRewrittenOnlyWhereItIsThePlayersAlone) {
+    if (!PlayerProcess::TestsRunAsRoot()) {
+        GTEST_SKIP() << PlayerProcess::NeedsRootRights;
+    }
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"another user's, which anyone may write",
+         [] {
+             PlayerProcess::GiveToNeighbour("scores.dat");
+             fs::permissions("scores.dat", fs::perms(0666));
+         }},
+        {"the player's, with a second name",
+         [] {
+             PlayerProcess::GiveToPlayer("scores.dat");
+             fs::create_hard_link("scores.dat", "notes");
+         }},
+    };
+    for (const auto& [what, setup] : cases) {
+        setup();
+        fs::permissions(".", fs::perms(0555));
+        EXPECT_EQ(PlayerProcess::Run([] {
+                      Report report;
+                      GameState state(1);
+                      report.Expect(!state.InitScores().has_value(), "loads without an error");
+                      GameStateSetup::SetGame(state, 1, 99);
+                      state.InsertScore("Zora");
+                      const auto error = state.SaveScores();
+                      report.Expect(error && error->Message == "File access denied",
+                                    "reports File access denied");
+                      return report.Text();
+                  }),
+                  "")
+            << what;
+        fs::permissions(".", fs::perms(0755));
+        EXPECT_EQ(Read("scores.dat"), Saved(OnDisk)) << what;
+        fs::remove("notes");
+    }
 }
 
 TEST_F(ScoreFilePermissions, aFileThatCannotBeCreatedIsSkippedWithoutAnError) {

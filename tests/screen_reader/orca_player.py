@@ -11,8 +11,14 @@ ends the program.
 
 The windows around the board: the high score window opens on the new entry, said with its level,
 place, name and points as new, and Tab steps through every entry, each said once; on the board
-again, the level option says its place, and "Info" opens the About box, which must say the name,
-the version, the description and "Freeware" as it opens, each once and in this order.
+again, the level option says its place, Orca's status-bar command there says each figure once with
+its caption, the score and the tiles left as the last move left them, and "Info" opens the About
+box, which must say the name, the version, the description and "Freeware" as it opens, each once
+and in this order.
+
+It waits for no words of Orca's own, which change with its version and language: Orca follows the
+desktop once it has registered its focus events, and the name prompt may come before or after the
+last move's result.
 
 Prints the moves heard, the keys and spoken words per move, the speech of one move and of the end,
 and what was said on opening each window; exits 1 when the game could not be followed by ear to its
@@ -36,9 +42,11 @@ PANEL_CONTROLS = ("Neues Spiel", "normal", "Info", "Bestenliste", "Beenden")
 RESULT = re.compile(r"\+(\d+) Punkte, Stand (\d+), (\d+) Restfelder")
 # A line of the log, e.g. "12:00:01.5 - SPEECH OUTPUT: 'Info push button' {'established': ...}".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*|voice=.*)?$")
-# The log line that says Orca has spoken its greeting and listens from now on; unlike the greeting
-# itself, it is the same in every language.
-STARTED = "ORCA: Starting registry"
+# The events Orca listens to for the focus, which it registers with the accessibility bus's registry
+# once it is about to follow the desktop: from then on it hears the game's window and focus. Each
+# version of Orca registers them, whatever it writes in its log and whatever language it speaks.
+# The registry names them as D-Bus signals: "window:activate" as "Window:Activate:".
+FOCUS_EVENTS = ("Window:Activate:", "Object:StateChanged:Focused")
 
 
 class Lost(Exception):
@@ -54,7 +62,6 @@ class Orca:
                                         stdout=slave, stderr=slave)
         os.close(slave)
         self.spoken = []
-        self.started = False
         self.changed = threading.Condition()
         self.thread = threading.Thread(target=self._read, args=(master, log_path), daemon=True)
         self.thread.start()
@@ -77,8 +84,6 @@ class Orca:
                     match = SPOKEN.search(line)
                     if match:
                         self._heard(match.group(1).strip())
-                    elif STARTED in line:
-                        self._start()
         with self.changed:
             self.changed.notify_all()
 
@@ -89,18 +94,24 @@ class Orca:
             self.spoken.append(text)
             self.changed.notify_all()
 
-    def _start(self):
-        with self.changed:
-            self.started = True
-            self.changed.notify_all()
-
     def wait_for(self, what, test, since):
         """The index of the first utterance from `since` on that passes test."""
         return self._await(what, lambda: next((i for i in range(since, len(self.spoken)) if test(self.spoken[i])),
                                               None))
 
     def wait_started(self):
-        self._await("that it started", lambda: self.started or None)
+        """Until Orca follows the focus: a game started earlier would show its window unheard."""
+        registry = ["gdbus", "call", "--address", accessibility_bus(), "--dest", "org.a11y.atspi.Registry",
+                    "--object-path", "/org/a11y/atspi/registry", "--method",
+                    "org.a11y.atspi.Registry.GetRegisteredEvents"]
+
+        def listening():
+            if self.process.poll() is not None:
+                raise Lost("Orca ended before it listened to the focus")
+            registered = subprocess.run(registry, capture_output=True, text=True, check=True).stdout
+            return all(f"'{event}'" in registered for event in FOCUS_EVENTS)
+
+        wait_until("Orca listening to the focus", listening)
 
     def _await(self, what, found):
         """What found returns first that is not None, asked whenever Orca's log grows."""
@@ -129,10 +140,18 @@ class Orca:
             self.process.kill()
 
 
-def press(key):
+def accessibility_bus():
+    """The address of the session's accessibility bus."""
+    said = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                           "--method", "org.a11y.Bus.GetAddress"], capture_output=True, text=True, check=True).stdout
+    return re.search(r"'(.*)'", said).group(1)
+
+
+def press(*keys):
+    """Presses the keys one after the other, as quickly as one command of xdotool sends them."""
     if os.environ.get("ZORBEL_PLAYER_LOG"):
-        print(f"press {key}", flush=True)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        print(f"press {' '.join(keys)}", flush=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
 
 def wait_until(what, test):
@@ -155,16 +174,17 @@ class Player:
         self.mark = 0  # the first utterance not yet taken as the answer to a key
         self.game = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
 
-    def key(self, key):
-        self.keys += 1
-        press(key)
+    def key(self, *keys):
+        self.keys += len(keys)
+        press(*keys)
 
-    def hear(self, what, test):
-        """Waits for Orca to say what passes test; the utterance."""
+    def hear(self, what, test, since=None):
+        """Waits for Orca to say what passes test, from the utterance since on where given, else from
+        the first not yet taken; the utterance. What was heard is taken up to it."""
         if self.game.poll() is not None:
             raise Lost(f"the game ended while the player waited for {what}")
-        found = self.orca.wait_for(what, test, self.mark)
-        self.mark = found + 1
+        found = self.orca.wait_for(what, test, self.mark if since is None else since)
+        self.mark = max(self.mark, found + 1)
         return self.orca.spoken[found]
 
     def press_and_hear(self, key, what, test):
@@ -185,24 +205,31 @@ def tour_side_panel(player):
         if control == "normal":
             player.press_and_hear("Down", "the level schwer", contains("schwer"))
             player.press_and_hear("Up", "the level normal", contains("normal"))
-            read_title_and_status_bar(player)
     player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
     return player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
 
 
-def read_title_and_status_bar(player):
+def read_title_and_status_bar(player, score, remaining):
     """Orca's own commands: Insert+Enter on the keypad reads the title, pressed twice quickly the
-    status bar. Where Orca does not answer Qt's question in time, Qt takes the key as its own:
-    here, on a level option, Enter does nothing."""
-    player.press_and_hear("Insert+KP_Enter", "the window's title", contains("Zorbel"))
-    player.key("Insert+KP_Enter")
-    player.key("Insert+KP_Enter")
-    player.hear("the status bar", contains("Restfelder"))
+    status bar, which must say each figure once with its caption: the score and the tiles left as
+    the last move's result said them, and the preview's keys. Both presses go in one command, so
+    that Orca takes them as pressed twice however busy the machine. Where Orca does not answer Qt's
+    question in time, Qt takes the key as its own: here, on a level option, Enter does nothing."""
+    player.key("Insert+KP_Enter", "Insert+KP_Enter")
+    player.hear("the window's title", contains("Zorbel"))
+    since = player.mark
+    player.hear("the status bar's preview", contains("Vorschau"))
+    heard = player.orca.heard(since)[: player.mark - since]
+    said = " ".join(" ".join(heard).replace(".", " ").replace(",", " ").split())
+    figures = f"Punkte {score} Restfelder {remaining} Vorschau Menü-Taste oder Umschalt+F10"
+    if not said.endswith(figures) or said.count("Punkte") != 1:
+        raise Lost(f"the status bar did not say {figures!r} once: {heard!r}")
+    window_speech["Statusleiste (Insert+Enter im Ziffernblock, zweimal)"] = heard
 
 
 def play_moves(player, cell):
     """Plays from what was last heard of the cell under the frame until the game ends; the moves
-    as (keys, words, utterances) and the final score."""
+    as (keys, words, utterances), the last move's result and where its speech began."""
     moves = []
     while True:
         keys_before, start = player.keys, player.mark
@@ -216,21 +243,22 @@ def play_moves(player, cell):
         heard = player.orca.heard(start)[: player.mark - start]
         moves.append((player.keys - keys_before, words(heard), heard))
         if over:
-            return moves, int(result.group(2))
+            return moves, result, start
 
 
-def finish(player, score):
-    """The end: the final score must be heard with the name prompt and in the high score window."""
-    start = player.mark
-    player.hear("the name prompt", contains("Namen"))
-    if str(score) not in " ".join(player.orca.heard(start)):
-        raise Lost(f"the end did not say the final score {score}: {player.orca.heard(start)}")
+def finish(player, score, since):
+    """The end, from the utterance since on where the last move began: the name prompt must say the
+    final score, and the high score window too. Orca says the prompt before or after the last move's
+    result, as their events reach it."""
+    prompt = player.hear("the name prompt", contains("Namen"), since)
+    if f"{score} Punkte" not in prompt:
+        raise Lost(f"the name prompt did not say the final score {score}: {prompt!r}")
     for character in PLAYER_NAME:
         player.key(character)
     opened = len(player.orca.spoken)
     player.key("Return")
     player.hear("the high score entry", lambda said: PLAYER_NAME in said and str(score) in said)
-    ending = player.orca.heard(start)
+    ending = player.orca.heard(since)[: player.mark - since]
     walk_high_scores(player, score, opened)
     player.key("Return")
     player.hear("the main window again", contains("Zorbel"))
@@ -287,10 +315,11 @@ def program_version(program):
     return said.split()[-1]
 
 
-def visit_level_and_about_box(player, version):
+def visit_level_and_about_box(player, version, result):
     """From the board: Tab to the level option, which says its place among three; choosing "schwer"
-    says that it counts from the next game on; "Info" opens the About box, whose opening speech must
-    hold the program's name, its version and "Freeware"; Tab leads back to the board."""
+    says that it counts from the next game on; back on "normal", Orca's commands read the title and
+    the status bar with the game's last result; "Info" opens the About box, whose opening speech
+    must hold the program's name, its version and "Freeware"; Tab leads back to the board."""
     for control in ("Beenden", "Neues Spiel"):
         player.press_and_hear("Tab", f"the control {control!r}", contains(control))
     player.press_and_hear("Tab", "the level normal in its place", contains("2 von 3"))
@@ -301,6 +330,7 @@ def visit_level_and_about_box(player, version):
         raise Lost(f"choosing schwer did not say when it counts: {chosen!r}")
     window_speech["Level schwer gewählt"] = player.orca.heard(since)[: player.mark - since]
     player.press_and_hear("Up", "the level normal again", contains("normal"))
+    read_title_and_status_bar(player, result.group(2), result.group(3))
     player.press_and_hear("Tab", "the control 'Info'", contains("Info"))
     since = player.mark
     player.press_and_hear("space", "the About box", contains("Freeware"))
@@ -312,7 +342,8 @@ def visit_level_and_about_box(player, version):
     description = heard[heard.index(parts[1]) + len(parts[1]) : heard.index(parts[2])].strip(" ,.")
     said_once(player, f"the About box's description {description!r}", since, description)
     window_speech["Info"] = player.orca.heard(since)[: player.mark - since]
-    player.press_and_hear("Return", "the main window again", contains("Info"))
+    # Orca 43 names the button that has the focus again, Orca 48 only the window.
+    player.press_and_hear("Return", "the main window again", contains("Zorbel"))
     player.press_and_hear("Tab", "the control 'Bestenliste'", contains("Bestenliste"))
     player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
 
@@ -376,9 +407,9 @@ def main():
         player = Player(orca, program)
         player.mark = len(orca.spoken)
         cell = tour_side_panel(player)
-        moves, score = play_moves(player, cell)
-        ending = moves[-1][2] + finish(player, score)
-        visit_level_and_about_box(player, program_version(program))
+        moves, result, last_move = play_moves(player, cell)
+        ending = finish(player, int(result.group(2)), last_move)
+        visit_level_and_about_box(player, program_version(program), result)
         after_the_end(player)
         report_windows()
         return 0 if report(moves, ending) else 1

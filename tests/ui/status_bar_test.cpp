@@ -1,6 +1,7 @@
 #include "status_bar.h"
 
 #include "accessible_roles.h"
+#include "qt_printers.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -51,8 +52,15 @@ QString Heard(int caption, const QString& figure) {
                                          : QStringLiteral("Caption%1 ").arg(caption) + figure.trimmed();
 }
 
+// What a screen reader that reads a label by its text reads of a figure; empty without a text interface.
+QString TextOf(QAccessibleInterface* figure) {
+    QAccessibleTextInterface* text = figure->textInterface();
+    return text != nullptr ? text->text(0, text->characterCount()) : QString();
+}
+
 // A screen reader reads each figure once, named by its caption, which it does not read again alone;
-// a panel reads its spoken text where one is given, and its shown text again once it is not.
+// a panel reads its spoken text where one is given, and its shown text again once it is not. The
+// figure's text interface says the same without the caption.
 TEST(StatusBar, readsEachFigureOnceWithItsCaption) {
     TStatusBar bar;
     ExposeAs(&bar, QAccessible::StatusBar);
@@ -72,10 +80,13 @@ TEST(StatusBar, readsEachFigureOnceWithItsCaption) {
         EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Caption%1").arg(2 * figure));
     }
     EXPECT_EQ(reading->child(0)->text(QAccessible::Name), Heard(0, "0"));
+    EXPECT_EQ(TextOf(reading->child(0)), QString("0"));
     EXPECT_EQ(bar.PanelText(5), " Rechte Maustaste");
     EXPECT_EQ(reading->child(2)->text(QAccessible::Name), Heard(4, "Menü-Taste oder Umschalt+F10"));
+    EXPECT_EQ(TextOf(reading->child(2)), QString("Menü-Taste oder Umschalt+F10"));
     bar.SetPanelText(5, "3 Felder");
     EXPECT_EQ(reading->child(2)->text(QAccessible::Name), Heard(4, "3 Felder"));
+    EXPECT_EQ(TextOf(reading->child(2)), QString("3 Felder"));
 }
 
 } // namespace
