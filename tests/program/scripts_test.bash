@@ -2,7 +2,8 @@
 # Usage: tests/program/scripts_test.bash PROJECT-FOLDER
 # The scripts' shared handling of their command line: every executable file in scripts/ answers
 # --help with its usage and turns down an option it does not know, and what the shared steps do with
-# a script's arguments and with Make's progress. Prints each fault and exits 1 when there is one.
+# a script's arguments, with Make's progress and with the Debian packages a script needs. Prints
+# each fault and exits 1 when there is one.
 set -uo pipefail
 root=$1
 faults=0
