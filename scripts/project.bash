@@ -102,13 +102,19 @@ as_root() {
 # (see above), which dpkg-checkbuilddeps finds all there, without asking apt, or apt-get build-dep
 # installs. Apt waits for another one that is busy, as an automatic update may be.
 install_packages() {
-    local package missing=() profile=() build_depends=""
+    local package names=() missing=() profile=() build_depends="" installed
     for package in "$@"; do
         case $package in
         --build-depends=*) build_depends=1 profile=(-P "${package#*=}") ;;
         --build-depends) build_depends=1 ;;
-        *) dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package") ;;
+        *) names+=("$package") ;;
         esac
+    done
+    # One query for them all: with dozens of packages, one each would take seconds on a busy machine.
+    ((${#names[@]} == 0)) || installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${names[@]}" 2>/dev/null |
+        sed -n 's/ install ok installed$//p')$'\n'
+    for package in "${names[@]}"; do
+        [[ $installed == *$'\n'"$package"$'\n'* ]] || missing+=("$package")
     done
     if [ -n "$build_depends" ] && dpkg-checkbuilddeps "${profile[@]}" "$root/debian/control" >/dev/null 2>&1; then
         build_depends=""

@@ -135,14 +135,15 @@ database_without() {
 }
 # packages left out | list | what apt is asked to install (where nothing, not a word is said)
 while IFS='|' read -r left_out list expected; do
-    database_without $left_out
+    read -r -a left_out <<<"$left_out"
+    database_without "${left_out[@]}"
     : >"$scratch/asked"
-    packages="$list[@]"
+    packages="${list}[@]"
     run env PATH="$apt:$PATH" ASKED="$scratch/asked" bash -c 'root=$1 && source "$root/scripts/project.bash" &&
         install_packages "${@:2}"' install "$root" "${!packages}"
     asked=$(sort "$scratch/asked" | paste -s -d ' ')
     [[ $status -eq 0 && "$asked" == "$expected" && ($expected != "" || "$out$err" == "") ]] ||
-        fault "install_packages of $list without \"$left_out\": apt asked for \"$asked\", status $status, \"$out$err\""
+        fault "install_packages of $list without \"${left_out[*]}\": apt asked for \"$asked\", status $status, \"$out$err\""
 done <<'CASES'
 |test_packages|
 libgtest-dev fonts-liberation|game_packages|
