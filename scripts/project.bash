@@ -102,7 +102,7 @@ as_root() {
 # (see above), which dpkg-checkbuilddeps finds all there, without asking apt, or apt-get build-dep
 # installs. Apt waits for another one that is busy, as an automatic update may be.
 install_packages() {
-    local package names=() missing=() profile=() build_depends="" installed
+    local package names=() missing=() profile=() build_depends=""
     for package in "$@"; do
         case $package in
         --build-depends=*) build_depends=1 profile=(-P "${package#*=}") ;;
@@ -110,12 +110,7 @@ install_packages() {
         *) names+=("$package") ;;
         esac
     done
-    # One query for them all: with dozens of packages, one each would take seconds on a busy machine.
-    ((${#names[@]} == 0)) || installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${names[@]}" 2>/dev/null |
-        sed -n 's/ install ok installed$//p')$'\n'
-    for package in "${names[@]}"; do
-        [[ $installed == *$'\n'"$package"$'\n'* ]] || missing+=("$package")
-    done
+    mapfile -t missing < <(missing_packages "${names[@]}")
     if [ -n "$build_depends" ] && dpkg-checkbuilddeps "${profile[@]}" "$root/debian/control" >/dev/null 2>&1; then
         build_depends=""
     fi
@@ -129,6 +124,17 @@ install_packages() {
         "${apt_get[@]}" -y --no-install-recommends build-dep "${profile[@]}" "$root" >/dev/null || return
     fi
     ((${#missing[@]} == 0)) || "${apt_get[@]}" -y --no-install-recommends install "${missing[@]}" >/dev/null
+}
+
+# Those of the named Debian packages that are not installed, one a line. One query asks for them all:
+# one each would take seconds on a busy machine, for the checks' forty packages.
+missing_packages() {
+    (($#)) || return 0
+    local installed package
+    installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | sed -n 's/ install ok installed$//p')$'\n'
+    for package; do
+        [[ $installed == *$'\n'"$package"$'\n'* ]] || echo "$package"
+    done
 }
 
 # Generates the locale named, such as de_DE.UTF-8, where the system lacks it, with sudo when not
