@@ -112,9 +112,10 @@ done >>"$ASKED"
 APT
 chmod +x "$apt"/*
 # The names of the build dependencies of CONTROL (with OPTIONS for dpkg-checkbuilddeps) that the
-# database lacks, each with the version it asks for, or 1.
+# database lacks, each with the version it asks for, or 1. Debian 13's dpkg writes "unmet" in lower
+# case, Debian 12's "Unmet".
 unmet() {
-    "$apt/dpkg-checkbuilddeps" "${@:2}" "$1" 2>&1 | sed -n 's/.*Unmet build dependencies: //p' |
+    "$apt/dpkg-checkbuilddeps" "${@:2}" "$1" 2>&1 | sed -n 's/.*unmet build dependencies: //Ip' |
         grep -oE '[a-z0-9][a-z0-9+.-]+(:[a-z]+)?( \([<>=]+ [^)]*\))?' | sed -E 's/:[a-z]+//; s/ \([<>=]+ (.*)\)$/ \1/'
 }
 export -f unmet
