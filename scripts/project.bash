@@ -5,14 +5,19 @@
 version=$(sed -n 's/^project(Zorbel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 
-# Building and playing the game; dpkg-buildflags (in dpkg-dev) gives the release build Debian's
-# hardening flags, so the game played is built as the game packaged.
-game_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-liberation2 dpkg-dev)
-# Making the Debian source and binary packages from debian/ (its Build-Depends, and debhelper).
-package_packages=("${game_packages[@]}" debhelper libgtest-dev fonts-liberation)
+# The Debian packages each kind of work needs. Building the game takes debian/control's
+# Build-Depends, which hold the names every release knows: in these lists "--build-depends" stands
+# for them all and "--build-depends=nocheck" for those without the tests' tools (the build profile
+# nocheck). apt-get build-dep adds build-essential, the compiler and dpkg-buildflags (in dpkg-dev)
+# among it, whose hardening flags the release build takes, so the game played is built as the game
+# packaged. Playing it takes Qt's platform plugins and the font its windows are drawn with as well.
+played_packages=(qt6-qpa-plugins fonts-liberation2)
+game_packages=(--build-depends=nocheck "${played_packages[@]}")
+# Making the Debian source and binary packages from debian/, whose build runs the tests.
+package_packages=(--build-depends)
 # The release check of scripts/check-piuparts: the package installed, removed and purged in a clean
 # Debian chroot.
-piuparts_packages=("${package_packages[@]}" piuparts debootstrap)
+piuparts_packages=(--build-depends piuparts debootstrap)
 # The release check of scripts/check-debian13: the tests run on a Debian 13 system mmdebstrap makes.
 debian13_packages=(mmdebstrap)
 # A whole game played through the accessibility bus, as a screen reader user would.
@@ -23,12 +28,13 @@ screen_reader_packages=(xvfb xauth xdotool dbus at-spi2-core python3-gi gir1.2-a
 orca_packages=(xvfb xauth xdotool dbus at-spi2-core libglib2.0-bin orca speech-dispatcher
     speech-dispatcher-audio-plugins libao4 openbox locales)
 # The tests, the benchmarks, the package checks (lintian, and the game started under X11 and under a
-# Wayland compositor), the sanitizers and the fuzzer; newuidmap (uidmap) gives an ordinary account's
-# run of the tests that play two users a user namespace with its subordinate users, and setfacl (acl)
-# gives a folder of theirs an access list.
-test_packages=("${package_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}" libgtest-dev libgmock-dev
+# Wayland compositor), the sanitizers and the fuzzer (clang's runtime libraries, named without
+# clang's version, which each release has its own of); newuidmap (uidmap) gives an ordinary
+# account's run of the tests that play two users a user namespace with its subordinate users, and
+# setfacl (acl) gives a folder of theirs an access list.
+test_packages=(--build-depends "${played_packages[@]}" "${screen_reader_packages[@]}" "${orca_packages[@]}"
     uidmap acl libbenchmark-dev desktop-file-utils appstream man-db lintian weston qt6-wayland binutils clang
-    libclang-rt-14-dev)
+    libclang-rt-dev)
 
 # Building for Windows on Linux: the cross compiler, Debian's Qt as the host Qt and its source's
 # unpacker, Wine to run the tests and NSIS for the installer. The release check starts the game in a
@@ -94,16 +100,44 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs those of the named Debian packages that are missing, with sudo when not root, and says so.
+# Installs those of the named Debian packages that are missing, with sudo when not root, and says so;
+# "--build-depends" and "--build-depends=nocheck" stand for debian/control's build dependencies
+# (see above), which dpkg-checkbuilddeps finds all there, without asking apt, or apt-get build-dep
+# installs. Apt waits for another one that is busy, as an automatic update may be.
 install_packages() {
-    local package missing=()
+    local package names=() missing=() profile=() build_depends=""
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+        case $package in
+        --build-depends=*) build_depends=1 profile=(-P "${package#*=}") ;;
+        --build-depends) build_depends=1 ;;
+        *) names+=("$package") ;;
+        esac
     done
-    ((${#missing[@]})) || return 0
-    echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
-    as_root apt-get update -qq &&
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    mapfile -t missing < <(missing_packages "${names[@]}")
+    if [ -n "$build_depends" ] && dpkg-checkbuilddeps "${profile[@]}" "$root/debian/control" >/dev/null 2>&1; then
+        build_depends=""
+    fi
+    [ -n "$build_depends" ] || ((${#missing[@]})) || return 0
+    local what=${build_depends:+"the build dependencies in debian/control"}
+    ((${#missing[@]} == 0)) || what+="${what:+ and }${missing[*]}"
+    echo "installing $what (apt-get, a few minutes the first time)" >&2
+    local apt_get=(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600)
+    "${apt_get[@]}" update || return
+    if [ -n "$build_depends" ]; then
+        "${apt_get[@]}" -y --no-install-recommends build-dep "${profile[@]}" "$root" >/dev/null || return
+    fi
+    ((${#missing[@]} == 0)) || "${apt_get[@]}" -y --no-install-recommends install "${missing[@]}" >/dev/null
+}
+
+# Those of the named Debian packages that are not installed, one a line. One query asks for them all:
+# one each would take seconds on a busy machine, for the checks' forty packages.
+missing_packages() {
+    (($#)) || return 0
+    local installed package
+    installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | sed -n 's/ install ok installed$//p')$'\n'
+    for package; do
+        [[ $installed == *$'\n'"$package"$'\n'* ]] || echo "$package"
+    done
 }
 
 # The address of the Debian archive this system's apt takes the packages labelled LABEL from

@@ -2,7 +2,8 @@
 # Usage: tests/program/scripts_test.bash PROJECT-FOLDER
 # The scripts' shared handling of their command line: every executable file in scripts/ answers
 # --help with its usage and turns down an option it does not know, and what the shared steps do with
-# a script's arguments and with Make's progress. Prints each fault and exits 1 when there is one.
+# a script's arguments, with Make's progress and with the Debian packages a script needs. Prints
+# each fault and exits 1 when there is one.
 set -uo pipefail
 root=$1
 faults=0
@@ -84,5 +85,72 @@ progress=$(printf '%s\n' "[ 86%] Building CXX object game/rules/CMakeFiles/zorbe
     build_progress)
 [ "$progress" = $'building game/rules/turn.cpp [86%]\nbuilding libzorbel_core.a [86%]\nbuilding main.cpp [90%]' ] ||
     fault "the build's progress went back: $progress"
+
+# What install_packages has apt install for scripts/play's list and for scripts/test's, against a
+# package database of the test's own that holds every package the lists and debian/control name but
+# those a case leaves out. The apt-get here installs nothing and notes the packages it is asked for;
+# for build-dep, those dpkg-checkbuilddeps finds missing with the build profile it is given.
+database="$scratch/dpkg" apt="$scratch/apt"
+mkdir -p "$database" "$apt"
+checkbuilddeps=$(command -v dpkg-checkbuilddeps) query=$(command -v dpkg-query)
+printf '#!/bin/sh\nexec %s --admindir=%s "$@"\n' "$checkbuilddeps" "$database" >"$apt/dpkg-checkbuilddeps"
+printf '#!/bin/sh\nexec %s --admindir=%s "$@"\n' "$query" "$database" >"$apt/dpkg-query"
+printf '#!/bin/sh\nexec "$@"\n' >"$apt/sudo"
+cat >"$apt/apt-get" <<'APT'
+#!/usr/bin/env bash
+profile=() verb=""
+while (($#)); do
+    case $1 in
+    -P) profile=(-P "$2") && shift ;;
+    -o) shift ;;
+    -*) ;;
+    update | install | build-dep) verb=$1 ;;
+    *) if [ "$verb" = build-dep ]; then unmet "$1/debian/control" "${profile[@]}" | cut -d ' ' -f 1; else echo "$1"; fi ;;
+    esac
+    shift
+done >>"$ASKED"
+APT
+chmod +x "$apt"/*
+# The names of the build dependencies of CONTROL (with OPTIONS for dpkg-checkbuilddeps) that the
+# database lacks, each with the version it asks for, or 1. Debian 13's dpkg writes "unmet" in lower
+# case, Debian 12's "Unmet".
+unmet() {
+    "$apt/dpkg-checkbuilddeps" "${@:2}" "$1" 2>&1 | sed -n 's/.*unmet build dependencies: //Ip' |
+        grep -oE '[a-z0-9][a-z0-9+.-]+(:[a-z]+)?( \([<>=]+ [^)]*\))?' | sed -E 's/:[a-z]+//; s/ \([<>=]+ (.*)\)$/ \1/'
+}
+export -f unmet
+export apt
+# Every package the lists and debian/control name, with the version it asks for where it does.
+: >"$database/status"
+all_packages=$({ printf '%s\n' "${game_packages[@]}" "${test_packages[@]}" | grep -v '^--'
+    unmet "$root/debian/control"; } | sort -u -k1,1)
+# Fills the database with those packages, but the ones named.
+database_without() {
+    local name version architecture
+    architecture=$(dpkg --print-architecture)
+    while read -r name version; do
+        [[ " $* " == *" $name "* ]] ||
+            printf 'Package: %s\nStatus: install ok installed\nVersion: %s\nArchitecture: %s\n\n' "$name" \
+                "${version:-1}" "$architecture"
+    done <<<"$all_packages" >"$database/status"
+}
+# packages left out | list | what apt is asked to install (where nothing, not a word is said)
+while IFS='|' read -r left_out list expected; do
+    read -r -a left_out <<<"$left_out"
+    database_without "${left_out[@]}"
+    : >"$scratch/asked"
+    packages="${list}[@]"
+    run env PATH="$apt:$PATH" ASKED="$scratch/asked" bash -c 'root=$1 && source "$root/scripts/project.bash" &&
+        install_packages "${@:2}"' install "$root" "${!packages}"
+    asked=$(sort "$scratch/asked" | paste -s -d ' ')
+    [[ $status -eq 0 && "$asked" == "$expected" && ($expected != "" || "$out$err" == "") ]] ||
+        fault "install_packages of $list without \"${left_out[*]}\": apt asked for \"$asked\", status $status, \"$out$err\""
+done <<'CASES'
+|test_packages|
+libgtest-dev fonts-liberation|game_packages|
+libgtest-dev fonts-liberation|test_packages|fonts-liberation libgtest-dev
+qt6-base-dev libgtest-dev|game_packages|qt6-base-dev
+build-essential fonts-liberation2|game_packages|build-essential fonts-liberation2
+CASES
 
 ((faults == 0))
