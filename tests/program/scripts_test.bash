@@ -95,7 +95,8 @@ mkdir -p "$database" "$apt"
 checkbuilddeps=$(command -v dpkg-checkbuilddeps) query=$(command -v dpkg-query)
 printf '#!/bin/sh\nexec %s --admindir=%s "$@"\n' "$checkbuilddeps" "$database" >"$apt/dpkg-checkbuilddeps"
 printf '#!/bin/sh\nexec %s --admindir=%s "$@"\n' "$query" "$database" >"$apt/dpkg-query"
-printf '#!/bin/sh\nexec "$@"\n' >"$apt/sudo"
+# bash, since a POSIX shell drops the exported function apt-get uses from what it hands on.
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$apt/sudo"
 cat >"$apt/apt-get" <<'APT'
 #!/usr/bin/env bash
 profile=() verb=""
