@@ -44,6 +44,22 @@ protected:
     }
 };
 
+// Qt makes the prompt the field's label as the dialog shows. A screen reader says a dialog's texts
+// that label nothing as the dialog opens, but a label only with its field's focus, which a busy
+// reader may take silently: unlinked, the prompt is heard whatever the focus.
+class UnlinkPromptFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* dialog, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            dialog->findChild<QLabel*>()->setBuddy(nullptr);
+        }
+        return false;
+    }
+};
+
 // Screen readers say a label by its accessible name where it has one.
 void AddScoreForScreenReaders(QLabel* label, const QString& score) {
     label->setAccessibleName(label->text() + QLatin1Char(' ') + score);
@@ -92,6 +108,8 @@ std::optional<QString> AskForName(const QString& score) {
     auto* prompt = dialog.findChild<QLabel*>();
     prompt->setWordWrap(true);
     AddScoreForScreenReaders(prompt, score);
+    dialog.installEventFilter(new UnlinkPromptFilter(&dialog));
+    field->setAccessibleName(QStringLiteral("Name"));
     const QStyle* style = dialog.style();
     prompt->setMinimumWidth(PromptDialogWidth - style->pixelMetric(QStyle::PM_LayoutLeftMargin) -
                             style->pixelMetric(QStyle::PM_LayoutRightMargin));

@@ -2,6 +2,7 @@
 #include "modal_script.h"
 #include "qt_printers.h"
 
+#include <QAccessible>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -134,12 +135,16 @@ TEST(NamePrompt, wrapsThePromptAboveTheFieldInAUsualWidth) {
         EXPECT_LE(input->width(), 420);
 
         const auto* prompt = input->findChild<QLabel*>();
-        const auto* field = input->findChild<QLineEdit*>();
+        auto* field = input->findChild<QLineEdit*>();
         EXPECT_EQ(prompt->text(), "Sie haben ein Resultat für die Bestenliste erreicht. Bitte geben Sie "
                                   "Ihren Namen ein (max. 12 Zeichen):");
         EXPECT_GE(prompt->height(), 2 * prompt->fontMetrics().lineSpacing()) << "on more than one line";
         EXPECT_EQ(prompt->accessibleName(), prompt->text() + " Endstand: 9 Punkte.")
             << "a screen reader hears the score";
+        QAccessibleInterface* fieldReading = QAccessible::queryAccessibleInterface(field);
+        EXPECT_TRUE(fieldReading->relations(QAccessible::Label).isEmpty())
+            << "the prompt is said with the dialog, not only with the field's focus";
+        EXPECT_EQ(fieldReading->text(QAccessible::Name), "Name");
         EXPECT_LE(prompt->geometry().bottom(), field->geometry().top());
         EXPECT_TRUE(input->rect().contains(prompt->geometry()));
         EXPECT_EQ(field->text(), "");
