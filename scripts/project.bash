@@ -7,10 +7,11 @@ app_id=$(sed -n 's/^set(ZORBEL_APP_ID \([^ )]*\))$/\1/p' "$root/CMakeLists.txt")
 
 # The Debian packages each kind of work needs. Building the game takes debian/control's
 # Build-Depends, which hold the names every release knows: in these lists "--build-depends" stands
-# for them all and "--build-depends=nocheck" for those without the tests' tools (the build profile
-# nocheck). apt-get build-dep adds build-essential, the compiler and dpkg-buildflags (in dpkg-dev)
-# among it, whose hardening flags the release build takes, so the game played is built as the game
-# packaged. Playing it takes Qt's platform plugins and the font its windows are drawn with as well.
+# for them all and "--build-depends=nocheck" for those the game alone needs, without the tests'
+# tools (the build profile nocheck) and debhelper, which only the package's build uses. Both bring
+# build-essential, the compiler and dpkg-buildflags (in dpkg-dev) among it, whose hardening flags
+# the release build takes, so the game played is built as the game packaged. Playing it takes Qt's
+# platform plugins and the font its windows are drawn with as well.
 played_packages=(qt6-qpa-plugins fonts-liberation2)
 game_packages=(--build-depends=nocheck "${played_packages[@]}")
 # Making the Debian source and binary packages from debian/, whose build runs the tests.
@@ -102,31 +103,36 @@ as_root() {
 
 # Installs those of the named Debian packages that are missing, with sudo when not root, and says so;
 # "--build-depends" and "--build-depends=nocheck" stand for debian/control's build dependencies
-# (see above), which dpkg-checkbuilddeps finds all there, without asking apt, or apt-get build-dep
-# installs. Apt waits for another one that is busy, as an automatic update may be.
+# (see above) that dpkg-checkbuilddeps finds missing. Apt waits for another one that is busy, as an
+# automatic update may be.
 install_packages() {
-    local package names=() missing=() profile=() build_depends=""
+    local package wanted=() missing=()
     for package in "$@"; do
         case $package in
-        --build-depends=*) build_depends=1 profile=(-P "${package#*=}") ;;
-        --build-depends) build_depends=1 ;;
-        *) names+=("$package") ;;
+        --build-depends*)
+            command -v dpkg-checkbuilddeps >/dev/null || install_packages dpkg-dev || return
+            mapfile -t -O "${#missing[@]}" missing < <(unmet_build_depends "${package#--build-depends}")
+            ;;
+        *) wanted+=("$package") ;;
         esac
     done
-    mapfile -t missing < <(missing_packages "${names[@]}")
-    if [ -n "$build_depends" ] && dpkg-checkbuilddeps "${profile[@]}" "$root/debian/control" >/dev/null 2>&1; then
-        build_depends=""
-    fi
-    [ -n "$build_depends" ] || ((${#missing[@]})) || return 0
-    local what=${build_depends:+"the build dependencies in debian/control"}
-    ((${#missing[@]} == 0)) || what+="${what:+ and }${missing[*]}"
-    echo "installing $what (apt-get, a few minutes the first time)" >&2
+    mapfile -t -O "${#missing[@]}" missing < <(missing_packages "${wanted[@]}")
+    ((${#missing[@]})) || return 0
+    echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
     local apt_get=(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600)
     "${apt_get[@]}" update || return
-    if [ -n "$build_depends" ]; then
-        "${apt_get[@]}" -y --no-install-recommends build-dep "${profile[@]}" "$root" >/dev/null || return
-    fi
-    ((${#missing[@]} == 0)) || "${apt_get[@]}" -y --no-install-recommends install "${missing[@]}" >/dev/null
+    "${apt_get[@]}" -y --no-install-recommends install "${missing[@]}" >/dev/null
+}
+
+# The build dependencies in debian/control that are not installed, one package a line, of
+# alternatives the first, as apt takes it; with "=nocheck" only those the game alone needs.
+# dpkg-checkbuilddeps adds build-essential; Debian 12's says "Unmet", Debian 13's "unmet".
+unmet_build_depends() {
+    local profile=() skip=() unmet
+    if [ -n "$1" ]; then profile=(-P "${1#=}") skip=(-e debhelper-compat); fi
+    unmet=$(dpkg-checkbuilddeps "${profile[@]}" "$root/debian/control" 2>&1) && return 0
+    sed -n 's/.*unmet build dependencies: //Ip' <<<"$unmet" |
+        sed -E 's/ \([^)]*\)//g; s/ \| [^ ]+//g; s/:[a-z]+//g' | tr ' ' '\n' | grep -vx -e '' "${skip[@]}" || true
 }
 
 # Those of the named Debian packages that are not installed, one a line. One query asks for them all:

@@ -88,8 +88,7 @@ progress=$(printf '%s\n' "[ 86%] Building CXX object game/rules/CMakeFiles/zorbe
 
 # What install_packages has apt install for scripts/play's list and for scripts/test's, against a
 # package database of the test's own that holds every package the lists and debian/control name but
-# those a case leaves out. The apt-get here installs nothing and notes the packages it is asked for;
-# for build-dep, those dpkg-checkbuilddeps finds missing with the build profile it is given.
+# those a case leaves out. The apt-get here installs nothing and notes the packages it is asked for.
 database="$scratch/dpkg" apt="$scratch/apt"
 mkdir -p "$database" "$apt"
 checkbuilddeps=$(command -v dpkg-checkbuilddeps) query=$(command -v dpkg-query)
@@ -99,14 +98,11 @@ printf '#!/bin/sh\nexec %s --admindir=%s "$@"\n' "$query" "$database" >"$apt/dpk
 printf '#!/usr/bin/env bash\nexec "$@"\n' >"$apt/sudo"
 cat >"$apt/apt-get" <<'APT'
 #!/usr/bin/env bash
-profile=() verb=""
 while (($#)); do
     case $1 in
-    -P) profile=(-P "$2") && shift ;;
     -o) shift ;;
-    -*) ;;
-    update | install | build-dep) verb=$1 ;;
-    *) if [ "$verb" = build-dep ]; then unmet "$1/debian/control" "${profile[@]}" | cut -d ' ' -f 1; else echo "$1"; fi ;;
+    -* | update | install) ;;
+    *) echo "$1" ;;
     esac
     shift
 done >>"$ASKED"
@@ -119,8 +115,6 @@ unmet() {
     "$apt/dpkg-checkbuilddeps" "${@:2}" "$1" 2>&1 | sed -n 's/.*unmet build dependencies: //Ip' |
         grep -oE '[a-z0-9][a-z0-9+.-]+(:[a-z]+)?( \([<>=]+ [^)]*\))?' | sed -E 's/:[a-z]+//; s/ \([<>=]+ (.*)\)$/ \1/'
 }
-export -f unmet
-export apt
 # Every package the lists and debian/control name, with the version it asks for where it does.
 : >"$database/status"
 all_packages=$({ printf '%s\n' "${game_packages[@]}" "${test_packages[@]}" | grep -v '^--'
@@ -152,6 +146,8 @@ libgtest-dev fonts-liberation|game_packages|
 libgtest-dev fonts-liberation|test_packages|fonts-liberation libgtest-dev
 qt6-base-dev libgtest-dev|game_packages|qt6-base-dev
 build-essential fonts-liberation2|game_packages|build-essential fonts-liberation2
+debhelper-compat cmake|game_packages|cmake
+debhelper-compat cmake|test_packages|cmake debhelper-compat
 CASES
 
 ((faults == 0))
