@@ -155,15 +155,7 @@ QAccessibleInterface* TBoardCell::table() const {
 }
 
 QString TBoardCell::text(QAccessible::Text t) const {
-    const TBoardPanel::Reading& reading = table_->Panel()->Read();
-    switch (t) {
-    case QAccessible::Name:
-        return reading.Name(n_);
-    case QAccessible::Description:
-        return reading.Description(n_);
-    default:
-        return {};
-    }
+    return t == QAccessible::Name ? table_->Panel()->Read().Name(n_) : QString();
 }
 
 QRect TBoardCell::rect() const {
@@ -198,25 +190,36 @@ void TBoardPanel::SetReading(Reading reading) {
 }
 
 void TBoardPanel::AnnounceCurrentCell() {
-    if (!hasFocus() || !reading_.CurrentCell) {
+    if (!reading_.CurrentCell) {
         return;
     }
-    // A reader may keep the group it read before; the cell's focus then says it anew.
-    QAccessibleEvent group(this, QAccessible::DescriptionChanged);
-    group.setChild(reading_.CurrentCell() - 1);
-    QAccessible::updateAccessibility(&group);
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(reading_.CurrentCell() - 1);
-    QAccessible::updateAccessibility(&focus);
+    // The current cell's name says more than the others'. A reader reads a cell afresh as it takes
+    // the focus, and says a change of the focused cell's name: for the cell that keeps the cursor,
+    // the focus anew tells what it shows now, which the move's notification says already.
+    const int current = reading_.CurrentCell();
+    if (current != named_ || !hasFocus()) {
+        if (named_ != 0 && named_ != current) {
+            AnnounceCell(QAccessible::NameChanged, named_);
+        }
+        AnnounceCell(QAccessible::NameChanged, current);
+    }
+    named_ = current;
+    if (hasFocus()) {
+        AnnounceCell(QAccessible::Focus, current);
+    }
+}
+
+void TBoardPanel::AnnounceCell(QAccessible::Event type, int n) {
+    QAccessibleEvent event(this, type);
+    event.setChild(n - 1);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TBoardPanel::AnnounceCellChanged(int n) {
-    if (!QAccessible::isActive()) {
-        return;
+    const bool focused = hasFocus() && reading_.CurrentCell && n == reading_.CurrentCell();
+    if (QAccessible::isActive() && !focused) {
+        AnnounceCell(QAccessible::NameChanged, n);
     }
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    event.setChild(n - 1);
-    QAccessible::updateAccessibility(&event);
 }
 
 // Qt tells a screen reader that the panel took the focus once this handler has run; the cell under

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QFrame>
 
 #include <functional>
@@ -14,7 +15,6 @@ public:
     // What the table tells about cell n; the board's owner knows the game.
     struct Reading {
         std::function<QString(int n)> Name;
-        std::function<QString(int n)> Description;
         // The cell's rectangle in panel coordinates.
         std::function<QRect(int n)> Rect;
         std::function<int()> CurrentCell;
@@ -26,16 +26,20 @@ public:
     void SetReading(Reading reading);
 
     // Tells a screen reader that the current cell, or what it shows, changed: while the panel has
-    // the focus, the current cell takes it anew, so the reader says its name and group.
+    // the focus, the current cell takes it anew, so the reader says its name.
     void AnnounceCurrentCell();
-    // Tells a screen reader that cell n shows another colour, so that it reads the cell's name again.
+    // Tells a screen reader that cell n shows another colour, so that it reads the cell's name again;
+    // the focused cell tells it with AnnounceCurrentCell.
     void AnnounceCellChanged(int n);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void AnnounceCell(QAccessible::Event type, int n);
+
     Reading reading_;
+    int named_ = 0; // the cell last said to be current; 0: none yet
 };
 
 // Lets a screen reader find the board's table; called once before the first board panel is made.

@@ -162,10 +162,12 @@ void TForm1::CreateBoard() {
 
 void TForm1::ExposeBoard() {
     TBoardPanel::Reading reading;
-    // A screen reader reads a whole row by the cells' names when the cursor changes rows, so a
-    // name is just the colour; the focused cell's description tells where it is and its group.
-    reading.Name = [this](int n) { return ColorName(state_.Board()[n].Color); };
-    reading.Description = [this](int n) { return WithGroup(CellPlace(n), n); };
+    // A screen reader reads a whole row by its cells' names when the cursor changes rows, and may
+    // keep a description it read for seconds: a name is just the colour, and only the cell under
+    // the cursor's also tells where it is and its group.
+    reading.Name = [this](int n) {
+        return n == cursor_->Cell() ? CellReading(n) : ColorName(state_.Board()[n].Color);
+    };
     reading.Rect = [this](int n) { return tiles_[n - 1]->geometry(); };
     reading.CurrentCell = [this] { return cursor_->Cell(); };
     Panel1->SetReading(std::move(reading));
@@ -290,12 +292,10 @@ QString TForm1::GroupDescription(int n, std::optional<std::int32_t> groupSize) c
     return state_.Board()[n].Color != 0 ? QString("steht allein") : QString();
 }
 
-void TForm1::ShowStatus(bool over) {
+void TForm1::ShowStatus() {
     StatusBar1->SetPanelText(ScorePanel, QString::number(state_.Score()));
     StatusBar1->SetPanelText(RemainingPanel, QString::number(state_.Remaining()));
     StatusBar1->SetPanelText(PreviewPanel, " Rechte Maustaste", "Menü-Taste oder Umschalt+F10");
-    const QString score = QString("Punkte: %1, Restfelder: %2").arg(state_.Score()).arg(state_.Remaining());
-    Panel1->setAccessibleDescription(over ? score + ", Spielende" : score);
 }
 
 void TForm1::ShowScores() {
@@ -326,9 +326,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
         }
         // The status bar keeps an older preview; a screen reader hears about a lone tile too.
         if (state_.Board()[n].Color != 0) {
-            const QString preview = "Vorschau: " + CellReading(n);
-            Panel1->setAccessibleDescription(preview);
-            announcer_->Say(preview);
+            announcer_->Say("Vorschau: " + CellReading(n));
         }
         return;
     }
@@ -341,7 +339,7 @@ void TForm1::MultiImageClick(TMultiImage* sender, Qt::MouseButton button) {
     }
     ShowImages();
     const bool over = state_.FinishRemoval();
-    ShowStatus(over);
+    ShowStatus();
     // The cell under the cursor keeps the focus, so a screen reader is told what now lies there.
     announcer_->Say(MoveReading(state_.Score() - before, over));
     if (over) {

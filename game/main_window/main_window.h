@@ -60,9 +60,8 @@ private:
     void CreateSidePanel();
     void ChainTabOrder();
     void FormCreate();
-    // The score and the tiles left, in the status bar and for a screen reader, who also hears when
-    // the game is over.
-    void ShowStatus(bool over = false);
+    // The score and the tiles left, in the status bar.
+    void ShowStatus();
     void ShowError(const ScoreFileError& error);
     // The level options' descriptions for a screen reader: whether the chosen one waits for the
     // next game.

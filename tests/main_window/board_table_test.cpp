@@ -54,12 +54,15 @@ protected:
             EXPECT_EQ(cell, Cell(n)) << n;
             EXPECT_EQ(cell->role(), QAccessible::Cell);
             EXPECT_EQ(table_->indexOfChild(cell), n - 1);
-            EXPECT_EQ(cell->text(QAccessible::Name), ColorNames[board[n].Color]);
-            EXPECT_TRUE(
-                cell->text(QAccessible::Description)
-                    .startsWith(
-                        QString("Zeile %1, Spalte %2").arg(Grid::Row(n) + 1).arg(Grid::Column(n) + 1)))
-                << n;
+            // A reader reads a whole row by its cells' names: only the cursor's cell tells where
+            // it is and its group.
+            const QString color = ColorNames[board[n].Color];
+            const QString place =
+                QString("Zeile %1, Spalte %2: ").arg(Grid::Row(n) + 1).arg(Grid::Column(n) + 1);
+            EXPECT_TRUE(n == CursorCell() ? cell->text(QAccessible::Name).startsWith(place + color)
+                                          : cell->text(QAccessible::Name) == color)
+                << n << " " << cell->text(QAccessible::Name).toStdString();
+            EXPECT_EQ(cell->text(QAccessible::Description), "") << n;
             const QRect onScreen(Tile(n)->mapToGlobal(QPoint(0, 0)), Tile(n)->size());
             EXPECT_EQ(cell->rect(), onScreen) << n;
             EXPECT_EQ(table_->childAt(onScreen.center().x(), onScreen.center().y()), cell) << n;
@@ -119,15 +122,14 @@ TEST_F(BoardTableTest, makesTheCursorsCellTheFocusedChild) {
     Key(Qt::Key_Up);
     Key(Qt::Key_Return);
     EXPECT_EQ(table_->focusChild(), Cell(202));
-    EXPECT_EQ(table_->focusChild()->text(QAccessible::Name), "leer");
-    EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "Zeile 11, Spalte 2");
+    EXPECT_EQ(table_->focusChild()->text(QAccessible::Name), "Zeile 11, Spalte 2: leer");
     Key(Qt::Key_Tab);
     EXPECT_EQ(table_->focusChild(), nullptr);
     EXPECT_FALSE(Cell(202)->state().focused);
 }
 
-// The cursor's cell tells where it is and its group; the board tells the points and tiles left after each
-// move and what a preview found, also for a tile that stands alone.
+// The cursor's cell tells where it is, its colour and its group; the notification tells the points and
+// tiles left after each move and what a preview found, also for a tile that stands alone.
 TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
     Start();
     Play({"2", "111", "1233"});
@@ -136,30 +138,34 @@ TEST_F(BoardTableTest, tellsTheGroupTheScoreAndThePreview) {
         int cell;
         QString group;
     } cases[] = {
-        {BottomLeft, "Zeile 12, Spalte 1, 4 Felder, 16 Punkte"},
-        {BottomLeft + 1, "Zeile 12, Spalte 2, steht allein"},
-        {BottomLeft + 2, "Zeile 12, Spalte 3, 2 Felder, 4 Punkte"},
-        {BottomLeft + 4, "Zeile 12, Spalte 5"},
+        {BottomLeft, "Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte"},
+        {BottomLeft + 1, "Zeile 12, Spalte 2: blau, steht allein"},
+        {BottomLeft + 2, "Zeile 12, Spalte 3: grün, 2 Felder, 4 Punkte"},
+        {BottomLeft + 4, "Zeile 12, Spalte 5: leer"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Cell(c.cell)->text(QAccessible::Description), c.group) << c.cell;
+        while (CursorCell() < c.cell) {
+            Key(Qt::Key_Right);
+        }
+        EXPECT_EQ(Cell(c.cell)->text(QAccessible::Name), c.group) << c.cell;
     }
-    QAccessibleInterface* board = table_;
-    Key(Qt::Key_Right);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Find<QWidget>("Announcer"));
+    while (CursorCell() > BottomLeft + 1) {
+        Key(Qt::Key_Left);
+    }
     Key(Qt::Key_Menu);
-    EXPECT_EQ(board->text(QAccessible::Description), "Vorschau: Zeile 12, Spalte 2: blau, steht allein");
+    EXPECT_EQ(notification->text(QAccessible::Name), "Vorschau: Zeile 12, Spalte 2: blau, steht allein");
     Key(Qt::Key_Left);
     Key(Qt::Key_Menu);
     const QString preview = "Vorschau: Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte";
-    EXPECT_EQ(board->text(QAccessible::Description), preview);
-    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(Find<QWidget>("Announcer"));
     EXPECT_EQ(notification->text(QAccessible::Name), preview);
     Click(BottomLeft + 4, Qt::RightButton);
-    EXPECT_EQ(board->text(QAccessible::Description), preview) << "an empty cell has nothing to preview";
-    EXPECT_EQ(notification->text(QAccessible::Name), preview);
+    EXPECT_EQ(notification->text(QAccessible::Name), preview) << "an empty cell has nothing to preview";
     Key(Qt::Key_Return);
-    EXPECT_EQ(board->text(QAccessible::Description), "Punkte: 16, Restfelder: 4");
-    EXPECT_EQ(table_->focusChild()->text(QAccessible::Description), "Zeile 12, Spalte 1, 2 Felder, 4 Punkte")
+    EXPECT_EQ(notification->text(QAccessible::Name),
+              "+16 Punkte, Stand 16, 4 Restfelder. Hier: blau, 2 Felder, 4 Punkte");
+    EXPECT_EQ(table_->text(QAccessible::Description), "") << "said once, by the notification";
+    EXPECT_EQ(table_->focusChild()->text(QAccessible::Name), "Zeile 12, Spalte 1: blau, 2 Felder, 4 Punkte")
         << "blue fell next to blue";
 }
 
@@ -318,7 +324,7 @@ TEST_F(BoardTableTest, saysWhenAChosenLevelCounts) {
     EXPECT_EQ(description("RadioButton3"), waits);
     EXPECT_EQ(description("RadioButton2"), "2 von 3");
     EXPECT_EQ(form1_->State().Level(), 2);
-    EXPECT_EQ(table_->text(QAccessible::Description), "Punkte: 0, Restfelder: 240");
+    EXPECT_EQ(Panel(RemainingPanel), "240") << "the game under way goes on";
 
     Key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(description("RadioButton3"), "3 von 3");

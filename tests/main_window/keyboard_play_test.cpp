@@ -215,8 +215,8 @@ TEST_F(KeyboardPlayTest, drawsOverTheTilesOnlyWhileTheBoardHasTheFocus) {
 }
 
 // A screen reader hears the cursor's colour, row and column, as the cursor moves and as the board
-// changes under it: the cell under the cursor is the board's focused cell, named by its colour, its
-// description starting with its place. The board keeps its name.
+// changes under it: the cell under the cursor is the board's focused cell, named by its place and
+// colour. The board keeps its name.
 TEST_F(KeyboardPlayTest, namesTheCursorsCellForScreenReaders) {
     Start();
     const std::string bottom = "1234560";
@@ -224,9 +224,8 @@ TEST_F(KeyboardPlayTest, namesTheCursorsCellForScreenReaders) {
     EnterBoard();
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Board());
     const auto expectCell = [board](const QString& place, const QString& color) {
-        EXPECT_EQ(board->focusChild()->text(QAccessible::Name), color);
-        EXPECT_TRUE(board->focusChild()->text(QAccessible::Description).startsWith(place))
-            << place.toStdString();
+        EXPECT_TRUE(board->focusChild()->text(QAccessible::Name).startsWith(place + ": " + color))
+            << board->focusChild()->text(QAccessible::Name).toStdString();
     };
     for (int c = 0; c < 7; ++c) {
         expectCell(QString("Zeile 12, Spalte %1").arg(c + 1), ColorNames[bottom[c] - '0']);

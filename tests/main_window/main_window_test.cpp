@@ -357,15 +357,15 @@ TEST_F(MainWindowTest, theStatusBarShowsTheEndOfTheGameWhileItsDialogIsOpen) {
         std::vector<std::string> pictures;
         dialogs_.Then([&](QWidget* dialog) {
             shown = {Panel(ScorePanel), Panel(RemainingPanel), Panel(PreviewPanel),
-                     Find<QWidget>("Panel1")->accessibleDescription()};
+                     Find<QWidget>("Announcer")->accessibleName()};
             pictures = Pictures();
             ModalScript::Close(dialog);
         });
         Click(221);
         ASSERT_TRUE(dialogs_.Done()) << c.dialog;
-        const QString over = QString("Punkte: %1, Restfelder: %2, Spielende").arg(c.score, c.remaining);
-        EXPECT_EQ(shown, QStringList({c.score, c.remaining, " Rechte Maustaste", over})) << c.dialog;
-        EXPECT_EQ(Find<QWidget>("Panel1")->accessibleDescription(), over) << c.dialog;
+        const QString over = QString("Stand %1, %2 Restfelder. Spielende.").arg(c.score, c.remaining);
+        EXPECT_EQ(shown.mid(0, 3), QStringList({c.score, c.remaining, " Rechte Maustaste"})) << c.dialog;
+        EXPECT_TRUE(shown[3].endsWith(over)) << c.dialog << ": " << shown[3].toStdString();
         EXPECT_EQ(pictures, RowsOf(form1_->State().Board())) << c.dialog;
     }
 }

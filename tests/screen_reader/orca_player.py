@@ -20,7 +20,8 @@ It waits for no words of Orca's own, which change with its version and language:
 desktop once it has registered its focus events, and the name prompt may come before or after the
 last move's result.
 
-Prints the moves heard, the keys and spoken words per move, the speech of one move and of the end,
+Prints the moves heard, the keys and spoken words per move (without and with the rows Orca reads
+whole when the cursor changes rows, as its own setting has it), the speech of one move and of the end,
 and what was said on opening each window; exits 1 when the game could not be followed by ear to its
 end. With ZORBEL_PLAYER_LOG set, also every key and everything heard as it comes.
 """
@@ -163,8 +164,19 @@ def wait_until(what, test):
         time.sleep(0.02)
 
 
+# A cell of the row the cursor moved into, other than the cursor's, said by its colour alone: Orca
+# reads the whole row when the cursor changes rows, as its setting "speak full row" has it, which
+# the player keeps or turns off. Those are Orca's words, not the game's.
+ROW_CELL = re.compile(r"(leer|rot|blau|grün|gelb|pink|orange)\.?")
+
+
 def words(texts):
-    return sum(len(text.split()) for text in texts)
+    """The words the game had said, without the other cells of a row Orca reads whole."""
+    return sum(len(text.split()) for text in texts if not ROW_CELL.fullmatch(text))
+
+
+def row_words(texts):
+    return sum(len(text.split()) for text in texts if ROW_CELL.fullmatch(text))
 
 
 class Player:
@@ -229,7 +241,8 @@ def read_title_and_status_bar(player, score, remaining):
 
 def play_moves(player, cell):
     """Plays from what was last heard of the cell under the frame until the game ends; the moves
-    as (keys, words, utterances), the last move's result and where its speech began."""
+    as (keys, words, utterances, words of the rows Orca read whole), the last move's result and
+    where its speech began."""
     moves = []
     while True:
         keys_before, start = player.keys, player.mark
@@ -241,7 +254,7 @@ def play_moves(player, cell):
         if not over:
             cell = said
         heard = player.orca.heard(start)[: player.mark - start]
-        moves.append((player.keys - keys_before, words(heard), heard))
+        moves.append((player.keys - keys_before, words(heard), heard, row_words(heard)))
         if over:
             return moves, result, start
 
@@ -373,8 +386,10 @@ def report(moves, ending):
     keep within their limits."""
     keys = sum(move[0] for move in moves) / len(moves)
     median = statistics.median(move[1] for move in moves)
+    rows = statistics.median(move[1] + move[3] for move in moves)
     print(f"{len(moves)}/{len(moves)} Züge gehört, {keys:.2f} Tasten je Zug (höchstens {MAX_KEYS_PER_MOVE}), "
-          f"im Median {median} gesprochene Wörter je Zug (höchstens {MAX_MEDIAN_WORDS})")
+          f"im Median {median} gesprochene Wörter je Zug (höchstens {MAX_MEDIAN_WORDS}), "
+          f"{rows} mit den Zeilen, die Orca ganz liest")
     print("Ein Zug mit F3, wie Orca ihn sprach:")
     for text in min((move for move in moves if move[0] == 2), key=lambda move: abs(move[1] - median),
                     default=moves[-1])[2]:

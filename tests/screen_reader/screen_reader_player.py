@@ -3,10 +3,10 @@ keyboard, and everything the player learns comes from the accessibility bus (nam
 focus and property-change events), never from pixels. Run by scripts/play-by-screen-reader, which
 provides the X server and the session bus.
 
-The player's way: Shift+Tab onto the board; the focused cell says its group ("4 Felder,
-16 Punkte") or that it stands alone. A group is removed with Enter, and the board's description
-then says the points and the tiles left; a lone tile is left with F3 for the next tile that has a
-partner. At the end the name prompt or "Game Over !" is answered, the high score window closed,
+The player's way: Shift+Tab onto the board; the focused cell says its place, colour and group
+("Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte") or that it stands alone. A group is removed with
+Enter, and the game's notification then says the points and the tiles left; a lone tile is left
+with F3 for the next tile that has a partner. At the end the name prompt or "Game Over !" is answered, the high score window closed,
 and the program ended with Ctrl+Q.
 
 Prints the moves, the key presses and the key presses per move; exits 1 when the game could not be
@@ -43,7 +43,7 @@ class Player:
         self.cell = None  # the cell that took the focus last
         self.presses = 0
         self.listener = Atspi.EventListener.new(self._heard)
-        for event in ("object:state-changed:focused", "focus:", "object:property-change:accessible-description"):
+        for event in ("object:state-changed:focused", "focus:", "object:property-change:accessible-name"):
             self.listener.register(event)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.game = subprocess.Popen([program], env=env)
@@ -142,7 +142,16 @@ def is_focus(event):
 
 
 def has_group(cell):
-    return cell.get_description().endswith("Punkte")
+    return cell.get_name().endswith("Punkte")
+
+
+# What the game's notification says of a move, e.g. "+12 Punkte, Stand 140, 180 Restfelder. Hier: …".
+RESULT = re.compile(r"^\+\d+ Punkte, Stand \d+, (\d+) Restfelder\. ")
+
+
+def is_result(event):
+    return (event.type.startswith("object:property-change:accessible-name")
+            and event.source.get_role() == Atspi.Role.NOTIFICATION and RESULT.search(event.source.get_name()))
 
 
 def window_of(accessible):
@@ -164,10 +173,7 @@ def play(program):
         player.press("Tab", SHIFT)
         cell = player.wait_for("the board's focus", is_focus_on_cell).source
         board = cell.get_parent()
-        score = re.match(r"Punkte: (\d+), Restfelder: (\d+)", board.get_description())
-        if score is None:
-            raise Lost(f"the board does not tell the score: {board.get_description()!r}")
-        remaining = int(score.group(2))
+        remaining = 12 * 20
         moves = 0
         while True:
             if not has_group(cell):
@@ -178,22 +184,17 @@ def play(program):
                     raise Lost(f"F3 from {before!r} found no group: {cell.get_name()!r}")
             player.press("Return")
             moves += 1
-            player.wait_for(
-                "the move's result",
-                lambda e: (e.type.startswith("object:property-change:accessible-description")
-                           and e.source.get_role() == Atspi.Role.TABLE),
-            )
-            told = board.get_description()
-            if told.endswith("Spielende"):
+            told = player.wait_for("the move's result", is_result).source.get_name()
+            if told.endswith("Spielende."):
                 check_table(board, told)
                 dialog = player.wait_for(
                     "the end of the game", lambda e: is_focus(e) and window_of(e.source).get_name() != main.get_name()
                 )
                 break
-            score = re.match(r"Punkte: (\d+), Restfelder: (\d+)", told)
-            if score is None or int(score.group(2)) >= remaining:
-                raise Lost(f"the move did not remove tiles: {board.get_description()!r}")
-            remaining = int(score.group(2))
+            left = int(RESULT.search(told).group(1))
+            if left >= remaining:
+                raise Lost(f"the move did not remove tiles: {told!r}")
+            remaining = left
             # The cell under the cursor took the focus again with what it now shows.
             cell = player.cell
         answer_end_of_game(player, dialog, main)
@@ -206,21 +207,29 @@ def play(program):
     return moves, player.presses
 
 
+COLOURS = ("leer", "rot", "blau", "grün", "gelb", "pink", "orange")
+
+
 def check_table(board, told):
-    """The table's twelve rows of twenty cells, each named by its colour and telling its place,
-    hold as many tiles as the board says."""
+    """The table's twelve rows of twenty cells, each named by its colour and the cursor's by its
+    place too, hold as many tiles as the board says."""
     if "Table" not in board.get_interfaces() or (
         Atspi.Table.get_n_rows(board), Atspi.Table.get_n_columns(board)) != (12, 20):
         raise Lost("the board is no table of 12 rows and 20 columns")
-    tiles = 0
+    tiles = placed = 0
     for row in range(12):
         for column in range(20):
-            cell = Atspi.Table.get_accessible_at(board, row, column)
-            if not cell.get_description().startswith(f"Zeile {row + 1}, Spalte {column + 1}"):
-                raise Lost(f"the cell in row {row + 1}, column {column + 1} says {cell.get_description()!r}")
-            tiles += cell.get_name() != "leer"
-    if f"Restfelder: {tiles}," not in told:
-        raise Lost(f"the table holds {tiles} tiles, the board says {told!r}")
+            name = Atspi.Table.get_accessible_at(board, row, column).get_name()
+            place = f"Zeile {row + 1}, Spalte {column + 1}: "
+            placed += name.startswith(place)
+            colour = name.removeprefix(place).split(",")[0]
+            if colour not in COLOURS:
+                raise Lost(f"the cell in row {row + 1}, column {column + 1} is named {name!r}")
+            tiles += colour != "leer"
+    if placed != 1:
+        raise Lost(f"{placed} cells tell their place, where the cursor's alone should")
+    if int(RESULT.search(told).group(1)) != tiles:
+        raise Lost(f"the table holds {tiles} tiles, the game says {told!r}")
 
 
 def answer_end_of_game(player, focus_event, main):

@@ -113,7 +113,8 @@ TEST_F(UiaTree, NamesTheMainWindowByItsTitle) {
 }
 
 // A screen reader finds the board as a table whose grid has the board's rows and columns, and whose
-// cells, as children in reading order and as the grid's items alike, are named by their colours.
+// cells, as children in reading order and as the grid's items alike, are named by their colours;
+// the cursor's, the bottom left one as a game starts, also by its place and group.
 TEST_F(UiaTree, ShowsTheBoardAsAGridOfNamedCells) {
     const std::vector<std::string> rows = PairedBoard();
     const UiaElement& board = Find("Spielfeld", UIA_TableControlTypeId);
@@ -125,9 +126,12 @@ TEST_F(UiaTree, ShowsTheBoardAsAGridOfNamedCells) {
         const int row = Grid::Row(n);
         const int column = Grid::Column(n);
         const std::string color = ColorNames[rows[row][column] - '0'];
+        const auto named = [&](const std::string& name) {
+            return n == BottomLeft ? name.starts_with("Zeile 12, Spalte 1: " + color + ", ") : name == color;
+        };
         EXPECT_EQ(cells[n - 1].Type, UIA_DataItemControlTypeId) << "cell " << n;
-        EXPECT_EQ(cells[n - 1].Name, color) << "cell " << n;
-        EXPECT_EQ(Narrow(board.GridItem(row, column).Name()), color)
+        EXPECT_TRUE(named(cells[n - 1].Name)) << "cell " << n << ": " << cells[n - 1].Name;
+        EXPECT_TRUE(named(Narrow(board.GridItem(row, column).Name())))
             << "row " << row << ", column " << column;
     }
     Found("the board \"Spielfeld\", a table of " + std::to_string(cells.size()) + " cells in " +
