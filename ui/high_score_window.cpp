@@ -103,14 +103,19 @@ void TForm3::ShowEntry(int level, int rank, const QString& name, int points) {
     entry->setAccessibleName(EntryReading(level, rank, name, points));
     if (placed_ == entry) {
         placed_ = nullptr;
+        setAccessibleDescription(QString());
     }
 }
 
+// A busy screen reader may move its focus to the new entry silently as the window opens; it still
+// says the window with its description.
 void TForm3::MarkPlaced(int level, int rank) {
     QLabel* entry = NameLabel(level, rank);
     if (placed_ != entry) {
         placed_ = entry;
         placed_->setAccessibleName(placed_->accessibleName() + QStringLiteral(", neu"));
+        setAccessibleDescription(
+            QStringLiteral("Neuer Eintrag: %1, Platz %2").arg(LevelNames[level - 1]).arg(rank));
     }
 }
 

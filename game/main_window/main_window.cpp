@@ -12,6 +12,7 @@
 #include "multi_image.h"
 #include "placed_widgets.h"
 #include "program_icon.h"
+#include "screen_reader_keys.h"
 #include "status_bar.h"
 #include "tile_colors.h"
 #include "tile_cursor.h"
@@ -192,9 +193,8 @@ void TForm1::CreateSidePanel() {
     Button4 = Place<QPushButton>(Panel3, "Button4", "Bestenliste", {8, 195, 89, 25});
     Button3 = Place<QPushButton>(Panel3, "Button3", "Info", {8, 230, 89, 25});
     Button1 = Place<QPushButton>(Panel3, "Button1", "Beenden", {8, 265, 89, 25});
-    // Outside a dialog a focused button takes Enter only when it is an auto-default button.
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
-        button->setAutoDefault(true);
+        PressOnEnter(button);
     }
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -358,8 +358,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// A key held down repeats the cursor's steps but never a turn.
+// A key held down repeats the cursor's steps but never a turn; a screen reader's own key does nothing.
 bool TForm1::BoardKeyPress(const QKeyEvent& key) {
+    if (IsScreenReadersKey(key)) {
+        return true;
+    }
     if (const std::optional<QPoint> step = CursorStep(key)) {
         cursor_->MoveBy(step->x(), step->y());
         return true;

@@ -198,13 +198,20 @@ TEST_F(MainWindowTest, refreshPaintsTheChangedTilesOneByOne) {
     EXPECT_GT(watch.shownAtPaint.size(), std::size_t(Grid::CellCount / 2));
 }
 
+// Enter, Space and, with no screen reader to keep it, the keypad's Enter press the focused button.
+// No button is the window's default, which a screen reader would name wherever the focus is.
 TEST_F(MainWindowTest, keepsTheFocusOnBeendenSoEnterOrSpaceEndsTheProgram) {
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    const QKeyCombination keys[] = {Qt::Key_Return, Qt::Key_Space, Qt::KeypadModifier | Qt::Key_Enter};
+    for (const QKeyCombination key : keys) {
         Start();
         Activate();
+        for (const char* name : {"Button2", "Button3", "Button4", "Button1"}) {
+            Find<QPushButton>(name)->setFocus();
+            EXPECT_FALSE(Find<QPushButton>(name)->isDefault()) << name;
+        }
         EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Button1"));
-        QTest::keyClick(form1_->windowHandle(), key);
-        EXPECT_FALSE(form1_->isVisible()) << QTest::toString(key);
+        QTest::keyClick(form1_->windowHandle(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(form1_->isVisible()) << QTest::toString(key.key());
     }
 }
 

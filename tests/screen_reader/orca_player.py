@@ -209,16 +209,30 @@ def contains(text):
 
 
 def tour_side_panel(player):
-    """From "Beenden", where the focus starts, Tab names each control of the side panel; an arrow
-    key changes the level and back, and one more Tab reaches the board."""
+    """From "Beenden", where the focus starts, keypad Enter asks Orca where the focus is and Tab
+    names each control of the side panel; an arrow key changes the level and back, and one more Tab
+    reaches the board, where keypad Enter must make no move."""
     player.hear("the window's start", contains("Beenden"))
+    # Orca's "where am I": should Orca answer it late and the key reach the game, it must not end it.
+    player.press_and_hear("KP_Enter", "where the focus is", contains("Beenden"))
     for control in PANEL_CONTROLS[:-1]:
         player.press_and_hear("Tab", f"the control {control!r}", contains(control))
         if control == "normal":
             player.press_and_hear("Down", "the level schwer", contains("schwer"))
             player.press_and_hear("Up", "the level normal", contains("normal"))
     player.press_and_hear("Tab", "the board's cell", lambda said: said.startswith("Zeile"))
+    keep_orcas_key(player)
     return player.press_and_hear("shift+F10", "the preview", contains("Vorschau"))
+
+
+def keep_orcas_key(player):
+    """Keypad Enter twice on the board, Orca's "where am I" in detail, must make no move: the next
+    thing the game says is what F2 says, symbols on; F2 again turns them off."""
+    player.key("KP_Enter", "KP_Enter")
+    said = player.press_and_hear("F2", "the symbols on", lambda said: "Symbole an" in said or RESULT.search(said))
+    if RESULT.search(said):
+        raise Lost(f"keypad Enter on the board made a move: {said!r}")
+    player.press_and_hear("F2", "the symbols off", contains("Symbole aus"))
 
 
 def read_title_and_status_bar(player, score, remaining):
@@ -270,7 +284,7 @@ def finish(player, score, since):
         player.key(character)
     opened = len(player.orca.spoken)
     player.key("Return")
-    player.hear("the high score entry", lambda said: PLAYER_NAME in said and str(score) in said)
+    player.hear("the high score entry", lambda said: (PLAYER_NAME in said and str(score) in said) or NEW.search(said))
     ending = player.orca.heard(since)[: player.mark - since]
     walk_high_scores(player, score, opened)
     player.key("Return")
@@ -281,6 +295,9 @@ def finish(player, score, since):
 # What the high score window says of an entry, e.g. "normal, Platz 1: Leser, 523 Punkte" or
 # "schwer, Platz 4: frei".
 ENTRY = re.compile(r"(leicht|normal|schwer), Platz (\d): (?:frei|.*?, -?\d+ Punkte)")
+# What the high score window's description says of the entry just placed, with the window itself,
+# should Orca move its focus to the entry silently: "Neuer Eintrag: normal, Platz 1".
+NEW = re.compile(r"Neuer Eintrag: normal, Platz (\d)")
 LEVELS = ("leicht", "normal", "schwer")
 RANKS = 5
 # The speech of the windows around the board, for the report.
@@ -297,10 +314,12 @@ def said_once(player, what, since, text):
 
 def walk_high_scores(player, score, opened):
     """The high score window, opened after the new entry: its opening speech must say the entry with
-    its level, place, name and points, marked as new; then Tab steps through every place, level by
-    level and round past "Schliessen" back to the new entry, each said once."""
+    its level, place, name and points, marked as new, or, should Orca have moved its focus there
+    silently, the window's description must say the new entry's place; then Tab steps through
+    every place, level by level and round past "Schliessen" back to the new entry, each said once,
+    the new one with its name and points."""
     opening = " ".join(player.orca.heard(opened)[: player.mark - opened])
-    new = re.search(rf"normal, Platz (\d): {PLAYER_NAME}, {score} Punkte, neu", opening)
+    new = re.search(rf"normal, Platz (\d): {PLAYER_NAME}, {score} Punkte, neu", opening) or NEW.search(opening)
     if not new:
         raise Lost(f"the high score window did not open on the new entry, said as new: {opening!r}")
     window_speech["Bestenliste nach dem neuen Eintrag"] = player.orca.heard(opened)[: player.mark - opened]
@@ -319,6 +338,8 @@ def walk_high_scores(player, score, opened):
         if not entry:
             raise Lost(f"the entry {prefix!r} did not say its name and points or that it is free: {said!r}")
         said_once(player, f"the entry {prefix!r}", since, entry.group(0))
+        if place == start and f"{PLAYER_NAME}, {score} Punkte, neu" not in said:
+            raise Lost(f"the new entry did not say its name and points as new: {said!r}")
         window_speech.setdefault("Tab zum nächsten Eintrag", player.orca.heard(since)[: player.mark - since])
 
 

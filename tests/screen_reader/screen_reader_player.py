@@ -1,13 +1,15 @@
 """Plays one whole game of Zorbel as a screen reader user would: every key goes through the
-keyboard, and everything the player learns comes from the accessibility bus (names, descriptions,
-focus and property-change events), never from pixels. Run by scripts/play-by-screen-reader, which
+keyboard, and everything the player learns comes from the accessibility bus (names, focus and
+property-change events), never from pixels. Run by scripts/play-by-screen-reader, which
 provides the X server and the session bus.
 
 The player's way: Shift+Tab onto the board; the focused cell says its place, colour and group
 ("Zeile 12, Spalte 1: rot, 4 Felder, 16 Punkte") or that it stands alone. A group is removed with
 Enter, and the game's notification then says the points and the tiles left; a lone tile is left
-with F3 for the next tile that has a partner. At the end the name prompt or "Game Over !" is answered, the high score window closed,
-and the program ended with Ctrl+Q.
+with F3 for the next tile that has a partner. At the end the name prompt or "Game Over !" is
+answered, the high score window closed, and the program ended with Ctrl+Q. Keypad Enter, a screen
+reader's own key that leaks through when the reader answers late, is pressed on "Beenden" at the
+start and twice on the board: it must neither end the program nor make a move.
 
 Prints the moves, the key presses and the key presses per move; exits 1 when the game could not be
 played to its end or took more than MAX_PER_MOVE key presses per move. With ZORBEL_PLAYER_LOG set,
@@ -28,7 +30,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 MAX_PER_MOVE = 10
 WAIT_SECONDS = 20
 PLAYER_NAME = "Leser"
-KEYSYMS = {"Tab": 0xFF09, "Return": 0xFF0D, "F3": 0xFFC0}
+KEYSYMS = {"Tab": 0xFF09, "Return": 0xFF0D, "KP_Enter": 0xFF8D, "F2": 0xFFBF, "F3": 0xFFC0}
 SHIFT = 1 << 0
 CONTROL = 1 << 2
 
@@ -149,9 +151,13 @@ def has_group(cell):
 RESULT = re.compile(r"^\+\d+ Punkte, Stand \d+, (\d+) Restfelder\. ")
 
 
-def is_result(event):
+def is_notification(event):
     return (event.type.startswith("object:property-change:accessible-name")
-            and event.source.get_role() == Atspi.Role.NOTIFICATION and RESULT.search(event.source.get_name()))
+            and event.source.get_role() == Atspi.Role.NOTIFICATION)
+
+
+def is_result(event):
+    return is_notification(event) and RESULT.search(event.source.get_name())
 
 
 def window_of(accessible):
@@ -169,10 +175,14 @@ def play(program):
         main = player.find_game()
         player.pump(1.0)
         player.events.clear()
-        # The focus starts on "Beenden"; one step back is the board.
+        # Keypad Enter is the screen reader's own key, which leaks through when the reader answers
+        # late: on "Beenden", where the focus starts, it must not end the program. One step back is
+        # the board.
+        player.press("KP_Enter")
         player.press("Tab", SHIFT)
         cell = player.wait_for("the board's focus", is_focus_on_cell).source
         board = cell.get_parent()
+        keep_the_screen_readers_key(player)
         remaining = 12 * 20
         moves = 0
         while True:
@@ -208,6 +218,18 @@ def play(program):
 
 
 COLOURS = ("leer", "rot", "blau", "grün", "gelb", "pink", "orange")
+
+
+def keep_the_screen_readers_key(player):
+    """On the board keypad Enter, pressed twice, must make no move: the next thing the game's
+    notification says is what F2 says, symbols on, and F2 again turns them off."""
+    player.press("KP_Enter")
+    player.press("KP_Enter")
+    for key, told in (("F2", "Symbole an"), ("F2", "Symbole aus")):
+        player.press(key)
+        said = player.wait_for(f"what {key} says", is_notification).source.get_name()
+        if said != told:
+            raise Lost(f"keypad Enter on the board did something: the game said {said!r}, not {told!r}")
 
 
 def check_table(board, told):

@@ -174,14 +174,16 @@ TEST(HighScoreWindow, letsAScreenReaderStepFromEntryToEntryLevelByLevel) {
     EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
 }
 
-// The entry just placed is heard as new and has the focus when the window opens; the next filling
-// marks nothing, and the window opens on "Schliessen" again.
+// The entry just placed is heard as new, with the window and as the focus when the window opens; the
+// next filling marks nothing, and the window opens on "Schliessen" again.
 TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
     TForm3 form;
     form.ShowEntry(2, 3, "Leser", 523);
     form.MarkPlaced(2, 3);
     form.MarkPlaced(2, 3);
     EXPECT_EQ(form.NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Leser, 523 Punkte, neu");
+    EXPECT_EQ(form.accessibleDescription(), "Neuer Eintrag: normal, Platz 3")
+        << "said with the window, should a screen reader move its focus silently";
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
     EXPECT_EQ(QApplication::focusWidget(), form.NameLabel(2, 3));
@@ -189,6 +191,7 @@ TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
 
     form.ShowEntry(2, 3, "Leser", 523);
     EXPECT_EQ(form.NameLabel(2, 3)->accessibleName(), "normal, Platz 3: Leser, 523 Punkte");
+    EXPECT_EQ(form.accessibleDescription(), "");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
     EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
