@@ -214,7 +214,9 @@ def tour_side_panel(player):
     reaches the board, where keypad Enter must make no move."""
     player.hear("the window's start", contains("Beenden"))
     # Orca's "where am I": should Orca answer it late and the key reach the game, it must not end it.
+    since = player.mark
     player.press_and_hear("KP_Enter", "where the focus is", contains("Beenden"))
+    window_speech["Ziffernblock-Enter auf Beenden"] = player.orca.heard(since)[: player.mark - since]
     for control in PANEL_CONTROLS[:-1]:
         player.press_and_hear("Tab", f"the control {control!r}", contains(control))
         if control == "normal":
@@ -228,10 +230,13 @@ def tour_side_panel(player):
 def keep_orcas_key(player):
     """Keypad Enter twice on the board, Orca's "where am I" in detail, must make no move: the next
     thing the game says is what F2 says, symbols on; F2 again turns them off."""
+    since = player.mark
     player.key("KP_Enter", "KP_Enter")
     said = player.press_and_hear("F2", "the symbols on", lambda said: "Symbole an" in said or RESULT.search(said))
     if RESULT.search(said):
         raise Lost(f"keypad Enter on the board made a move: {said!r}")
+    heard = player.orca.heard(since)[: player.mark - since]
+    window_speech["Ziffernblock-Enter zweimal auf dem Spielfeld, dann F2"] = heard
     player.press_and_hear("F2", "the symbols off", contains("Symbole aus"))
 
 
