@@ -117,6 +117,8 @@ install_packages() {
         esac
     done
     mapfile -t -O "${#missing[@]}" missing < <(missing_packages "${wanted[@]}")
+    # The lists share packages: each is named once.
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk 'NF && !seen[$0]++')
     ((${#missing[@]})) || return 0
     echo "installing ${missing[*]} (apt-get, a few minutes the first time)" >&2
     local apt_get=(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600)

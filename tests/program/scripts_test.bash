@@ -148,6 +148,7 @@ qt6-base-dev libgtest-dev|game_packages|qt6-base-dev
 build-essential fonts-liberation2|game_packages|build-essential fonts-liberation2
 debhelper-compat cmake|game_packages|cmake
 debhelper-compat cmake|test_packages|cmake debhelper-compat
+xvfb|test_packages|xvfb
 CASES
 
 ((faults == 0))
