@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QString LabelName(int number) {
@@ -135,5 +137,21 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    if (plain && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        StepEntry(key == Qt::Key_Down ? 1 : -1);
+        return;
+    }
     TFixedDialog::keyPressEvent(event);
+}
+
+// The places in Tab's order, the first and the last staying where they are.
+void TForm3::StepEntry(int step) {
+    constexpr int places = LevelCount * RanksPerLevel;
+    for (int place = 0; place < places; ++place) {
+        if (NameLabel(place / RanksPerLevel + 1, place % RanksPerLevel + 1)->hasFocus()) {
+            const int next = std::clamp(place + step, 0, places - 1);
+            NameLabel(next / RanksPerLevel + 1, next % RanksPerLevel + 1)->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }

@@ -33,10 +33,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Enter and Space close the window from an entry too, as from "Schliessen".
+    // Enter and Space close the window from an entry too, as from "Schliessen". Down and Up step
+    // from an entry to the next and the previous place, across the levels as Tab does.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void StepEntry(int step);
+
     QPushButton* close_;
     QLabel* placed_ = nullptr;
 };

@@ -10,7 +10,8 @@ score window must say the final score; the player types a name and closes the wi
 ends the program.
 
 The windows around the board: the high score window opens on the new entry, said with its level,
-place, name and points as new, and Tab steps through every entry, each said once; on the board
+place, name and points as new, Tab steps through every entry, each said once, and Up and Down step
+across the levels; on the board
 again, the level option says its place, Orca's status-bar command there says each figure once with
 its caption, the score and the tiles left as the last move left them, and "Info" opens the About
 box, which must say the name, the version, the description and "Freeware" as it opens, each once
@@ -291,7 +292,8 @@ def finish(player, score, since):
     player.key("Return")
     player.hear("the high score entry", lambda said: (PLAYER_NAME in said and str(score) in said) or NEW.search(said))
     ending = player.orca.heard(since)[: player.mark - since]
-    walk_high_scores(player, score, opened)
+    rank = walk_high_scores(player, score, opened)
+    step_by_arrows(player, rank)
     player.key("Return")
     player.hear("the main window again", contains("Zorbel"))
     return ending
@@ -322,7 +324,7 @@ def walk_high_scores(player, score, opened):
     its level, place, name and points, marked as new, or, should Orca have moved its focus there
     silently, the window's description must say the new entry's place; then Tab steps through
     every place, level by level and round past "Schliessen" back to the new entry, each said once,
-    the new one with its name and points."""
+    the new one with its name and points. Returns the new entry's rank."""
     opening = " ".join(player.orca.heard(opened)[: player.mark - opened])
     new = re.search(rf"normal, Platz (\d): {PLAYER_NAME}, {score} Punkte, neu", opening) or NEW.search(opening)
     if not new:
@@ -346,6 +348,20 @@ def walk_high_scores(player, score, opened):
         if place == start and f"{PLAYER_NAME}, {score} Punkte, neu" not in said:
             raise Lost(f"the new entry did not say its name and points as new: {said!r}")
         window_speech.setdefault("Tab zum nächsten Eintrag", player.orca.heard(since)[: player.mark - since])
+    return start[1]
+
+
+def step_by_arrows(player, rank):
+    """From the new entry, "normal" and its rank, Up steps to each place before it and on to the
+    last of "leicht"; Down from there reaches the first of "normal", said once."""
+    for level, place in [("normal", r) for r in range(rank - 1, 0, -1)] + [("leicht", RANKS)]:
+        prefix = f"{level}, Platz {place}: "
+        player.press_and_hear("Up", f"the entry {prefix!r}", lambda said, p=prefix: p in said)
+    since = player.mark
+    prefix = "normal, Platz 1: "
+    said = player.press_and_hear("Down", f"the entry {prefix!r}", lambda said: prefix in said)
+    said_once(player, f"the entry {prefix!r}", since, said[said.index(prefix) :].rstrip("."))
+    window_speech["Pfeil ab vom letzten Platz von leicht"] = player.orca.heard(since)[: player.mark - since]
 
 
 def program_version(program):

@@ -174,6 +174,28 @@ TEST(HighScoreWindow, letsAScreenReaderStepFromEntryToEntryLevelByLevel) {
     EXPECT_EQ(QApplication::focusWidget(), form.findChild<QPushButton*>("Button1"));
 }
 
+// Down and Up step through the places as Tab does, from the last place of a level to the first of
+// the next and back, and stay at the first and the last.
+TEST(HighScoreWindow, stepsThroughThePlacesByTheArrowKeys) {
+    TForm3 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, StateWaitBound));
+    const struct {
+        int level, rank;
+        Qt::Key key;
+        int toLevel, toRank;
+    } steps[] = {
+        {1, 1, Qt::Key_Down, 1, 2}, {1, 5, Qt::Key_Down, 2, 1}, {2, 1, Qt::Key_Up, 1, 5},
+        {1, 1, Qt::Key_Up, 1, 1},   {3, 5, Qt::Key_Down, 3, 5}, {3, 3, Qt::Key_Up, 3, 2},
+    };
+    for (const auto& s : steps) {
+        form.NameLabel(s.level, s.rank)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), form.NameLabel(s.toLevel, s.toRank))
+            << s.level << ", " << s.rank << " " << QTest::toString(s.key);
+    }
+}
+
 // The entry just placed is heard as new, with the window and as the focus when the window opens; the
 // next filling marks nothing, and the window opens on "Schliessen" again.
 TEST(HighScoreWindow, opensOnTheEntryJustPlacedMarkedAsNew) {
