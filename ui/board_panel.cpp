@@ -197,10 +197,11 @@ void TBoardPanel::AnnounceCurrentCell() {
     // the focus, and says a change of the focused cell's name: for the cell that keeps the cursor,
     // the focus anew tells what it shows now, which the move's notification says already.
     const int current = reading_.CurrentCell();
-    if (current != named_ || !hasFocus()) {
-        if (named_ != 0 && named_ != current) {
-            AnnounceCell(QAccessible::NameChanged, named_);
-        }
+    const bool moved = current != named_;
+    if (moved && named_ != 0) {
+        AnnounceCell(QAccessible::NameChanged, named_);
+    }
+    if (moved || !hasFocus()) {
         AnnounceCell(QAccessible::NameChanged, current);
     }
     named_ = current;
